@@ -1,0 +1,491 @@
+// Picking in the in-memory host: graphics-node references, pick targets, rectangle pick contexts, the
+// rectangle picker and the pick of linked walls' side faces along a ray.
+
+#include "MemoryElement.h"
+
+#include "brask/Brask.h"
+#include "zorv/Geometry.h"
+#include "zorv/Graphics.h"
+#include "zorv/Pick.h"
+#include "zorv/Ui.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace platform
+{
+namespace memory
+{
+
+namespace
+{
+
+using zorv::Vector3d;
+
+// ---------------------------------------------------------------------------------------------------------------
+// Graphics-node references
+
+class MemoryGraphicsNodeReference final : public zorv::IGraphicsNodeReference
+{
+public:
+    MemoryGraphicsNodeReference() = default;
+    MemoryGraphicsNodeReference(const zorv::ElementId& elementId, const zorv::IGraphicsNode* node,
+                                const zorv::Matrix4d* transform)
+        : m_elementId(elementId), m_node(const_cast<zorv::IGraphicsNode*>(node))
+    {
+        if (transform)
+        {
+            m_transform = *transform;
+        }
+    }
+
+    zorv::ElementId GetElementId() const override { return m_elementId; }
+    const zorv::IGraphicsNode* GetGraphicsNode() const override { return m_node.Get(); }
+
+    zorv::GraphicsNodeAndTransform GetNodeAndTransform() const override
+    {
+        zorv::GraphicsNodeAndTransform record;
+        if (m_transform)
+        {
+            record.m_wpGraphicsNode = m_node;
+            record.m_opTransform = zorv::MakeOwner<zorv::Matrix4d>(*m_transform);
+        }
+        return record;
+    }
+
+    zorv::OwnerPtr<zorv::IGraphicsNodeReference> Clone() const override
+    {
+        return zorv::OwnerPtr<zorv::IGraphicsNodeReference>(new MemoryGraphicsNodeReference(*this));
+    }
+
+    bool IsValid() const override { return m_elementId.IsValid() && m_node.Get() != nullptr; }
+
+    void SetFromPick(const zorv::IPick* pick) override
+    {
+        if (!pick || pick->GetGraphicsNodeReferences().empty())
+        {
+            return;
+        }
+        const zorv::IGraphicsNodeReference* first = pick->GetGraphicsNodeReferences().front().get();
+        if (!first)
+        {
+            return;
+        }
+        m_elementId = first->GetElementId();
+        m_node =
+            zorv::WeakPtr<zorv::IGraphicsNode>(const_cast<zorv::IGraphicsNode*>(first->GetGraphicsNode()));
+        m_transform.reset();
+        zorv::GraphicsNodeAndTransform record = first->GetNodeAndTransform();
+        if (record.m_opTransform)
+        {
+            m_transform = *record.m_opTransform;
+        }
+    }
+
+private:
+    zorv::ElementId m_elementId;
+    zorv::WeakPtr<zorv::IGraphicsNode> m_node;
+    std::optional<zorv::Matrix4d> m_transform;
+};
+
+// ---------------------------------------------------------------------------------------------------------------
+// Pick targets, picks and results
+
+class MemoryPickTarget final : public zorv::IPickTarget
+{
+public:
+    void EnableTargetA() override { m_enabled += 'A'; }
+    void EnableTargetB() override { m_enabled += 'B'; }
+    void EnableTargetC() override { m_enabled += 'C'; }
+    void EnableTargetD() override { m_enabled += 'D'; }
+    std::string GetEnabledTargets() const override { return m_enabled; }
+
+private:
+    std::string m_enabled;
+};
+
+class MemoryPick final : public zorv::IPick
+{
+public:
+    const std::vector<zorv::OwnerPtr<zorv::IGraphicsNodeReference>>&
+    GetGraphicsNodeReferences() const override
+    {
+        return m_references;
+    }
+
+    std::vector<zorv::OwnerPtr<zorv::IGraphicsNodeReference>> m_references;
+};
+
+class MemoryPickResult final : public zorv::IPickResult
+{
+public:
+    bool IsEmpty() const override { return m_picks.empty(); }
+    const std::vector<zorv::OwnerPtr<zorv::IPick>>& GetAllPicks() const override { return m_picks; }
+    const zorv::IPick* GetFirstPick() const override
+    {
+        return m_picks.empty() ? nullptr : m_picks.front().get();
+    }
+
+    // Keeps the pick when it carries any reference.
+    void Add(std::unique_ptr<MemoryPick> pick)
+    {
+        if (pick && !pick->m_references.empty())
+        {
+            m_picks.push_back(zorv::OwnerPtr<zorv::IPick>(pick.release()));
+        }
+    }
+
+private:
+    std::vector<zorv::OwnerPtr<zorv::IPick>> m_picks;
+};
+
+class MemoryRectPickContext final : public zorv::IRectPickContext
+{
+public:
+    void SetDocument(zorv::IDocument* document) override { m_pDocument = document; }
+    void SetViewerData(const zorv::PickViewerData& data) override { m_viewerData = data; }
+    void SetViewData(const zorv::PickViewData& data) override { m_viewData = data; }
+    void SetRay(zorv::OwnerPtr<zorv::ICurve3d> ray) override { m_ray = std::move(ray); }
+    void SetRectangle(const Vector3d& corner2, const Vector3d& corner1,
+                      const zorv::Coordinate3d& frame) override
+    {
+        m_corner1 = corner1;
+        m_corner2 = corner2;
+        m_frame = frame;
+    }
+    void SetPickOption(bool option) override { m_pickOption = option; }
+    void SetPickFilter(zorv::IPickFilter* filter) override { m_pFilter = filter; }
+
+    zorv::IDocument* GetDocument() const override { return m_pDocument; }
+    const zorv::ICurve3d* GetRay() const override { return m_ray.get(); }
+    void GetRectangle(Vector3d& corner1, Vector3d& corner2, zorv::Coordinate3d& frame) const override
+    {
+        corner1 = m_corner1;
+        corner2 = m_corner2;
+        frame = m_frame;
+    }
+    zorv::IPickFilter* GetPickFilter() const override { return m_pFilter; }
+
+private:
+    zorv::IDocument* m_pDocument = nullptr;
+    zorv::PickViewerData m_viewerData;
+    zorv::PickViewData m_viewData;
+    zorv::OwnerPtr<zorv::ICurve3d> m_ray;
+    Vector3d m_corner1;
+    Vector3d m_corner2;
+    zorv::Coordinate3d m_frame;
+    bool m_pickOption = false;
+    zorv::IPickFilter* m_pFilter = nullptr;
+};
+
+// ---------------------------------------------------------------------------------------------------------------
+// Geometry of the picks
+
+// The rectangle in a frame's X and Y.
+struct Rectangle
+{
+    Vector3d origin;
+    Vector3d x;
+    Vector3d y;
+    double minU;
+    double maxU;
+    double minV;
+    double maxV;
+
+    Rectangle(const Vector3d& corner1, const Vector3d& corner2, const zorv::Coordinate3d& frame)
+        : origin(frame.GetOrigin()), x(frame.GetX()), y(frame.GetY())
+    {
+        const double u1 = (corner1 - origin).Dot(x);
+        const double u2 = (corner2 - origin).Dot(x);
+        const double v1 = (corner1 - origin).Dot(y);
+        const double v2 = (corner2 - origin).Dot(y);
+        minU = std::min(u1, u2);
+        maxU = std::max(u1, u2);
+        minV = std::min(v1, v2);
+        maxV = std::max(v1, v2);
+    }
+
+    bool Contains(const Vector3d& point) const
+    {
+        const double eps = zorv::Constants::LENGTH_EPS;
+        const double u = (point - origin).Dot(x);
+        const double v = (point - origin).Dot(y);
+        return u >= minU - eps && u <= maxU + eps && v >= minV - eps && v <= maxV + eps;
+    }
+
+    // Whether the segment from a to b crosses the rectangle (clipped in the frame's X and Y).
+    bool Crosses(const Vector3d& a, const Vector3d& b) const
+    {
+        const double eps = zorv::Constants::LENGTH_EPS;
+        const double u0 = (a - origin).Dot(x);
+        const double v0 = (a - origin).Dot(y);
+        const double du = (b - origin).Dot(x) - u0;
+        const double dv = (b - origin).Dot(y) - v0;
+        double enter = 0.0;
+        double leave = 1.0;
+        const double p[4] = {-du, du, -dv, dv};
+        const double q[4] = {u0 - (minU - eps), (maxU + eps) - u0, v0 - (minV - eps), (maxV + eps) - v0};
+        for (int i = 0; i < 4; ++i)
+        {
+            if (p[i] == 0.0)
+            {
+                if (q[i] < 0.0)
+                {
+                    return false;
+                }
+                continue;
+            }
+            const double t = q[i] / p[i];
+            if (p[i] < 0.0)
+            {
+                enter = std::max(enter, t);
+            }
+            else
+            {
+                leave = std::min(leave, t);
+            }
+        }
+        return enter <= leave;
+    }
+};
+
+double DistanceToSegment(const Vector3d& point, const Vector3d& a, const Vector3d& b)
+{
+    const Vector3d ab = b - a;
+    const double squared = ab.SquaredLength();
+    if (squared <= 0.0)
+    {
+        return zorv::Vector3dUtils::Distance(point, a);
+    }
+    const double t = std::min(1.0, std::max(0.0, (point - a).Dot(ab) / squared));
+    return zorv::Vector3dUtils::Distance(point, a + ab * t);
+}
+
+// A point of the face's plane inside its boundary, or within the tolerance of it.
+bool IsOnFace(const zorv::IFace& face, const Vector3d& point, double tolerance)
+{
+    const std::vector<Vector3d>& boundary = face.GetBoundary();
+    if (boundary.size() < 3)
+    {
+        return false;
+    }
+    const Vector3d normal = face.GetNormal();
+    Vector3d axisU = (boundary[1] - boundary[0]).GetNormalized();
+    const Vector3d axisV = normal.Cross(axisU).GetNormalized();
+    const auto toPlane = [&](const Vector3d& p)
+    {
+        const Vector3d d = p - boundary[0];
+        return zorv::Vector2d(d.Dot(axisU), d.Dot(axisV));
+    };
+    const zorv::Vector2d q = toPlane(point);
+    bool inside = false;
+    for (std::size_t i = 0, j = boundary.size() - 1; i < boundary.size(); j = i++)
+    {
+        const zorv::Vector2d a = toPlane(boundary[i]);
+        const zorv::Vector2d b = toPlane(boundary[j]);
+        if ((a.Y > q.Y) != (b.Y > q.Y) && q.X < (b.X - a.X) * (q.Y - a.Y) / (b.Y - a.Y) + a.X)
+        {
+            inside = !inside;
+        }
+    }
+    if (inside)
+    {
+        return true;
+    }
+    for (std::size_t i = 0, j = boundary.size() - 1; i < boundary.size(); j = i++)
+    {
+        if (DistanceToSegment(point, boundary[j], boundary[i]) <=
+            std::max(tolerance, zorv::Constants::LENGTH_EPS))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+MemoryDocument* DocumentOfView(zorv::IUiView* view)
+{
+    zorv::IUiDocumentViewManager* manager = zorv::IUiDocumentViewManager::Get();
+    if (!view)
+    {
+        view = manager->GetCurrentUiView();
+    }
+    zorv::IUiDocument* uiDocument = view ? view->GetUiDocument() : manager->GetCurrentUiDocument();
+    return uiDocument ? dynamic_cast<MemoryDocument*>(uiDocument->GetDbDocument()) : nullptr;
+}
+
+} // namespace
+
+} // namespace memory
+} // namespace platform
+
+// ---------------------------------------------------------------------------------------------------------------
+// Factories and pickers
+
+namespace zorv
+{
+
+using platform::memory::MemoryElement;
+
+OwnerPtr<IGraphicsNodeReference> IGraphicsNodeReference::Create()
+{
+    return OwnerPtr<IGraphicsNodeReference>(new platform::memory::MemoryGraphicsNodeReference());
+}
+
+OwnerPtr<IGraphicsNodeReference> IGraphicsNodeReference::Create(const ElementId& elementId,
+                                                                const IGraphicsNode* node,
+                                                                const Matrix4d* transform)
+{
+    return OwnerPtr<IGraphicsNodeReference>(
+        new platform::memory::MemoryGraphicsNodeReference(elementId, node, transform));
+}
+
+OwnerPtr<IPickTarget> IPickTarget::Create()
+{
+    return OwnerPtr<IPickTarget>(new platform::memory::MemoryPickTarget());
+}
+
+OwnerPtr<IRectPickContext> IRectPickContext::Create()
+{
+    return OwnerPtr<IRectPickContext>(new platform::memory::MemoryRectPickContext());
+}
+
+OwnerPtr<IPickResult> IPicker::PickByRectangle(IRectPickContext* context)
+{
+    if (!context)
+    {
+        return OwnerPtr<IPickResult>();
+    }
+    auto* result = new platform::memory::MemoryPickResult();
+    OwnerPtr<IPickResult> owner(result);
+    const auto* document = dynamic_cast<const platform::memory::MemoryDocument*>(context->GetDocument());
+    if (!document)
+    {
+        return owner;
+    }
+    IPickFilter* filter = context->GetPickFilter();
+    OwnerPtr<IPickTarget> target = IPickTarget::Create();
+    if (filter)
+    {
+        filter->SetPickTargetOption(target.get());
+    }
+    Vector3d corner1;
+    Vector3d corner2;
+    Coordinate3d frame;
+    context->GetRectangle(corner1, corner2, frame);
+    const platform::memory::Rectangle rectangle(corner1, corner2, frame);
+
+    auto pick = std::make_unique<platform::memory::MemoryPick>();
+    for (const MemoryElement* element : document->GetElements())
+    {
+        if (!element->IsPickable() || !element->IsVisible())
+        {
+            continue;
+        }
+        const std::vector<Vector3d> points = element->GetGeometryPoints();
+        bool overlaps =
+            std::any_of(points.begin(), points.end(),
+                        [&rectangle](const Vector3d& point) { return rectangle.Contains(point); });
+        // A curve or an edge that runs across the rectangle with both ends outside it overlaps it too.
+        for (std::size_t i = 1; !overlaps && i < points.size(); ++i)
+        {
+            overlaps = rectangle.Crosses(points[i - 1], points[i]);
+        }
+        if (!overlaps)
+        {
+            continue;
+        }
+        const ElementId id = element->GetElementId();
+        if (filter && !filter->AllowElement(id))
+        {
+            continue;
+        }
+        std::vector<const IGraphicsNode*> nodes = element->GetGraphicsNodes();
+        if (nodes.empty())
+        {
+            nodes.push_back(nullptr);
+        }
+        for (const IGraphicsNode* node : nodes)
+        {
+            OwnerPtr<IGraphicsNodeReference> reference = IGraphicsNodeReference::Create(id, node);
+            if (!filter || filter->AllowGraphicsNode(*reference))
+            {
+                pick->m_references.push_back(std::move(reference));
+            }
+        }
+    }
+    result->Add(std::move(pick));
+    return owner;
+}
+
+} // namespace zorv
+
+namespace brask
+{
+
+// The nearest side face of a listed linked architecture wall that the ray from *point along direction meets
+// at a positive distance, within the face widened by the tolerance.
+zorv::OwnerPtr<zorv::IPickResult>
+IVONDRAWall::GetPickedLinkWallResult(zorv::IUiView* view, const zorv::Vector3d& direction, double tolerance,
+                                     zorv::Vector3d* point, zorv::IPickTarget*,
+                                     const std::vector<zorv::ElementId>* ids, int)
+{
+    auto* result = new platform::memory::MemoryPickResult();
+    zorv::OwnerPtr<zorv::IPickResult> owner(result);
+    const zorv::Vector3d ray = direction.GetNormalized();
+    const platform::memory::MemoryDocument* document = platform::memory::DocumentOfView(view);
+    if (!point || !ids || !document || ray.IsZero())
+    {
+        return owner;
+    }
+    const zorv::Vector3d start = *point;
+    double nearest = std::numeric_limits<double>::infinity();
+    zorv::ElementId hitWall;
+    const zorv::IGraphicsBRepFace* hitFace = nullptr;
+    for (const zorv::ElementId& id : *ids)
+    {
+        const platform::memory::MemoryElement* wall = document->GetMemoryElement(id);
+        if (!wall || !wall->IsLinked() || !wall->IsArchitectureWall())
+        {
+            continue;
+        }
+        for (const zorv::IGraphicsBRepFace* faceNode : wall->GetWallSideFaces())
+        {
+            const zorv::IFace* face = faceNode ? faceNode->GetFace() : nullptr;
+            if (!face || face->GetBoundary().empty())
+            {
+                continue;
+            }
+            const zorv::Vector3d normal = face->GetNormal();
+            const double along = ray.Dot(normal);
+            if (std::fabs(along) <= zorv::Constants::DOUBLE_EPS)
+            {
+                continue;
+            }
+            const double distance = (face->GetBoundary().front() - start).Dot(normal) / along;
+            if (distance <= zorv::Constants::LENGTH_EPS || distance >= nearest)
+            {
+                continue;
+            }
+            if (platform::memory::IsOnFace(*face, start + ray * distance, tolerance))
+            {
+                nearest = distance;
+                hitWall = id;
+                hitFace = faceNode;
+            }
+        }
+    }
+    if (hitFace)
+    {
+        auto pick = std::make_unique<platform::memory::MemoryPick>();
+        pick->m_references.push_back(zorv::IGraphicsNodeReference::Create(hitWall, hitFace));
+        result->Add(std::move(pick));
+    }
+    return owner;
+}
+
+} // namespace brask
