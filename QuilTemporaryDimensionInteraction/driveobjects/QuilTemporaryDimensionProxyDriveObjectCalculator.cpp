@@ -34,6 +34,61 @@ zorv::Vector3d GetDrawingNormal(const zorv::IModelView* pModelView)
     return pModelView->GetUpDirection().Cross(pModelView->GetRightDirection());
 }
 
+void SetProxyFrame(quil::ITemporaryDimension* pDimension, int referenceIndex, const zorv::Vector3d& origin,
+                   const zorv::Vector3d& normal)
+{
+    if (quil::TemporaryDimensionProxyReference* pReference =
+            AsProxyReference(pDimension->GetReference(referenceIndex)))
+    {
+        pReference->SetCoordinate(zorv::Coordinate3d(origin, normal));
+    }
+}
+
+// The arc's own dimensions follow the moved point: the arc-by-three-points dimension stands at the start,
+// end and on-arc points, the radius dimension at the quarter point and the centre, as they were built.
+// Null entries are warned; an arc that cannot be made leaves the radius dimension as it was.
+void ReseatArcDimensions(const zorv::IModelView* pModelView,
+                         quil::TemporaryDimensionProxyDriveObjectBase* pProxy)
+{
+    zorv::Vector3d start;
+    zorv::Vector3d end;
+    zorv::Vector3d onArc;
+    const bool hasPoints =
+        pProxy->GetStartPoint(start) && pProxy->GetEndPoint(end) && pProxy->GetOnArcPoint(onArc);
+    const zorv::Vector3d normal = GetDrawingNormal(pModelView);
+    for (quil::ITemporaryDimension* pDimension : pProxy->GetTemporaryDimensions())
+    {
+        if (!pDimension)
+        {
+            QUIL_WARN(L"dimension为空");
+            continue;
+        }
+        if (!hasPoints)
+        {
+            continue;
+        }
+        if (zorv::Query<quil::ITemporaryArcBy3PtsDimension>(pDimension))
+        {
+            SetProxyFrame(pDimension, 0, start, normal);
+            SetProxyFrame(pDimension, 1, end, normal);
+            SetProxyFrame(pDimension, 2, onArc, normal);
+            pDimension->Refresh();
+        }
+        else if (zorv::Query<quil::ITemporaryRadiusDimension>(pDimension))
+        {
+            zorv::OwnerPtr<zorv::IArc3d> opArc = zorv::IArc3d::Create(start, end, onArc);
+            if (!opArc)
+            {
+                continue;
+            }
+            const double quarter = (opArc->GetEndParameter() - opArc->GetStartParameter()) * 0.25;
+            SetProxyFrame(pDimension, 0, opArc->GetPoint(quarter), normal);
+            SetProxyFrame(pDimension, 1, opArc->GetCenter(), normal);
+            pDimension->Refresh();
+        }
+    }
+}
+
 } // namespace
 
 namespace quil
@@ -549,15 +604,7 @@ bool ProxyDriveObjectArcBy3PtsCalculator::UpdateDimensions(
         QUIL_WARN(L"pProxyDriveObject为空");
         return false;
     }
-    // The arc's own dimensions keep their references until the next mouse move rebuilds them; the list is
-    // only checked here.
-    for (ITemporaryDimension* pDimension : pProxyDriveObject->GetTemporaryDimensions())
-    {
-        if (!pDimension)
-        {
-            QUIL_WARN(L"dimension为空");
-        }
-    }
+    ReseatArcDimensions(pModelView, pProxyDriveObject);
     return true;
 }
 
@@ -649,15 +696,7 @@ bool ProxyDriveObjectArcByCenterEndPtCalculator::UpdateDimensions(
         QUIL_WARN(L"pProxyDriveObject为空");
         return false;
     }
-    // The arc's own dimensions keep their references until the next mouse move rebuilds them; the list is
-    // only checked here.
-    for (ITemporaryDimension* pDimension : pProxyDriveObject->GetTemporaryDimensions())
-    {
-        if (!pDimension)
-        {
-            QUIL_WARN(L"dimension为空");
-        }
-    }
+    ReseatArcDimensions(pModelView, pProxyDriveObject);
     return true;
 }
 

@@ -86,18 +86,20 @@ protected:
                                                     ProxyRef(p0, Up(), -normal, 0), 10.0);
     }
 
+    // An arc's radius dimension as the creators make it for a proxy: a point on the arc, then the centre.
     quil::ITemporaryRadiusDimension* MakeRadius(const zorv::Vector3d& onArc, const zorv::Vector3d& center)
     {
-        return quil::ITemporaryRadiusDimension::Create(m_modelView, FixedRef(onArc, zorv::Vector3d::UnitX),
-                                                       FixedRef(center, zorv::Vector3d::UnitX), 10.0);
+        return quil::ITemporaryRadiusDimension::Create(m_modelView, ProxyRef(onArc, Normal(), 0),
+                                                       ProxyRef(center, Normal(), 1), 10.0);
     }
 
+    // An arc's arc-by-three-points dimension as the creators make it for a proxy.
     quil::ITemporaryArcBy3PtsDimension* MakeArcBy3Pts(const zorv::Vector3d& start, const zorv::Vector3d& end,
                                                       const zorv::Vector3d& onArc)
     {
-        return quil::ITemporaryArcBy3PtsDimension::Create(m_modelView, FixedRef(start, zorv::Vector3d::UnitX),
-                                                          FixedRef(end, zorv::Vector3d::UnitX),
-                                                          FixedRef(onArc, zorv::Vector3d::UnitX), 10.0);
+        return quil::ITemporaryArcBy3PtsDimension::Create(m_modelView, ProxyRef(start, Normal(), 0),
+                                                          ProxyRef(end, Normal(), 1), ProxyRef(onArc, Normal(), 2),
+                                                          10.0);
     }
 
     // Whether the document still holds the dimension's element.

@@ -472,6 +472,8 @@ TEST_P(ArcBy3PtsCalculatorTest, TypedRadiusKeepsTheSideAndTheKindOfArc)
     const double sweep = std::fabs(opArc->GetEndAngle() - opArc->GetStartAngle());
     EXPECT_EQ(c.major, sweep > kPi + 1e-9) << sweep;
     EXPECT_GT(moved.Y * c.onArc.Y, 0.0); // on the side of the old on-arc point
+    // The radius dimension follows the moved point.
+    EXPECT_NEAR(c.typed, pRadius->GetValue(), 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -560,6 +562,8 @@ TEST_P(ArcByCenterEndPtCalculatorTest, TypedAngleIsTheSweepOfTheArcThen)
     ASSERT_TRUE(proxy.GetOnArcPoint(onArc));
     if (c.typed > 0.0 && c.typed < 180.0)
     {
+        // The arc dimension follows the moved point, and one rebuilt on the proxy's points agrees.
+        EXPECT_NEAR(c.typed, pArc->GetValue(), 1e-7);
         ITemporaryDimension* pRebuilt = MakeArcBy3Pts(Vector3d(2, 0, 0), end, onArc);
         EXPECT_NEAR(c.typed, pRebuilt->GetValue(), 1e-7);
         proxy.AddTemporaryDimension(pRebuilt);

@@ -466,6 +466,8 @@ TEST_F(ManagerUiViewEventTest, ClosingForgetsTheViewReleasesTheEditorAndDeletesT
     const int refreshes = UpdateViewCount();
 
     Scene::FireUiViewEvent(m_view, 7);
+    // The callback must not outlive the local it writes to.
+    m_editorLog->SetOnEditorDestroyed(nullptr);
     EXPECT_EQ(0, endEditsAtRelease);
     EXPECT_EQ(nullptr, m_editorLog->GetLastEditor());
     EXPECT_TRUE(Dimensions().empty());

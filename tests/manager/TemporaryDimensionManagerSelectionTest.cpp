@@ -2,6 +2,7 @@
 
 #include "ManagerTestFixture.h"
 
+#include "ITemporaryDimensionPointProxyDriveObject.h"
 #include "ITemporaryDimensionReferenceStrategyDispatcher.h"
 #include "ITemporaryDimensionSelectedDriveObject.h"
 #include "references/QuilTemporaryDimensionReferenceStrategyDispatcher.h"
@@ -225,6 +226,13 @@ TEST_F(ManagerSelectionTest, SelectionsThatCannotBeServedAreWarned)
              Scene::Select({this->m_device});
          },
          L"pBasicInfo为空"},
+        {"no current UI document",
+         [this]()
+         {
+             zorv::IUiDocumentViewManager::Get()->SetCurrentUiDocument(nullptr);
+             Scene::Select({this->m_device});
+         },
+         L"pUiDoc为空"},
         {"no current view",
          [this]
          {
@@ -244,6 +252,45 @@ TEST_F(ManagerSelectionTest, SelectionsThatCannotBeServedAreWarned)
         c.select();
         EXPECT_TRUE(Dimensions().empty());
         EXPECT_EQ((std::vector<std::wstring>{c.warning}), zorv::DebugMessageMgr::GetWarningMessages());
+    }
+}
+
+TEST_F(ManagerSelectionTest, BuildingRefusesWhatIsNoSelectedElement)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> bind;
+        const wchar_t* warning;
+    };
+    const Case cases[] = {
+        {"no drive object", []() {}, L"m_opDriveObject为空"},
+        {"a proxy in its initial state",
+         [this]()
+         {
+             m_opManager->Init(m_view, quil::ITemporaryDimensionPointProxyDriveObject::Create(
+                                           zorv::BuiltInCategoryUniIdentities::BICU_PIPING_DEVICE));
+         },
+         L"状态不匹配"},
+        {"a proxy in the selected state",
+         [this]()
+         {
+             m_opManager->Init(m_view, quil::ITemporaryDimensionPointProxyDriveObject::Create(
+                                           zorv::BuiltInCategoryUniIdentities::BICU_PIPING_DEVICE));
+             m_opManager->SetDriveObjectStatus(quil::Selected);
+         },
+         L"pDriveObject为空"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.bind();
+        zorv::DebugMessageMgr::ClearWarnings();
+        EXPECT_FALSE(Manager()->ProcessSelectedStatus(m_view));
+        EXPECT_EQ((std::vector<std::wstring>{c.warning}), zorv::DebugMessageMgr::GetWarningMessages());
+        EXPECT_TRUE(Dimensions().empty());
     }
 }
 

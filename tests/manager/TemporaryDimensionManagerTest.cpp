@@ -51,6 +51,14 @@ TEST_F(ManagerObjectTest, AnswersItsOwnAndItsInterfaceClassType)
     EXPECT_EQ(nullptr, manager->QueryObject(nullptr));
     EXPECT_EQ(nullptr, manager->QueryObject(quil::ITemporaryDimensionDriveObject::ClassType()));
 
+    // The interface's own answers.
+    EXPECT_STREQ("ITemporaryDimensionManager", manager->ITemporaryDimensionManager::ObjectKind());
+    EXPECT_EQ(static_cast<void*>(manager), manager->ITemporaryDimensionManager::QueryObject(
+                                               quil::ITemporaryDimensionManager::ClassType()));
+    EXPECT_EQ(nullptr,
+              manager->ITemporaryDimensionManager::QueryObject(quil::TemporaryDimensionManager::ClassType()));
+    EXPECT_EQ(nullptr, manager->ITemporaryDimensionManager::QueryObject(nullptr));
+
     zorv::OwnerPtr<quil::ITemporaryDimensionManager> other = quil::ITemporaryDimensionManager::Create();
     EXPECT_NE(other.get(), manager);
 }
@@ -348,6 +356,7 @@ TEST_F(ManagerRegistrationCountTest, TheClosingEventUnhooksTheCameraAndTheEditor
     Scene::FireUiViewEvent(m_view, 7);
     EXPECT_EQ(0u, CameraEvent(m_view)->HandlerCount());
     EXPECT_FALSE(m_editorLog->IsAlive(editor));
+    m_editorLog->SetOnEditorDestroyed(nullptr);
     EXPECT_EQ((std::vector<std::size_t>{0u}), handlersAtRelease);
     EXPECT_EQ(nullptr, m_opManager->GetDriveObject());
     EXPECT_TRUE(zorv::DebugMessageMgr::GetWarnings().empty());
@@ -366,6 +375,7 @@ TEST_F(ManagerRegistrationCountTest, AnEditorIsUnhookedBeforeEveryRelease)
     m_editorLog->SetGivesEmptyEditor(false);
     ASSERT_TRUE(m_opManager->Init(m_view, LineProxy()));
     m_opManager.reset(); // releases the last one
+    m_editorLog->SetOnEditorDestroyed(nullptr);
     EXPECT_EQ((std::vector<std::size_t>{0u, 0u, 0u}), handlersAtRelease);
 }
 

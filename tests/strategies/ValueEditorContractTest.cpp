@@ -28,7 +28,8 @@ using DimensionValue = std::pair<zorv::ElementId, double>;
 
 void ExpectDefaultStyle(const TemporaryDimensionStyle& style)
 {
-    static_assert(std::is_same_v<decltype(TemporaryDimensionStyle::fontSize), float>, "the second field is a float");
+    static_assert(std::is_same_v<decltype(TemporaryDimensionStyle::fontSize), float>,
+                  "the second field is a float");
     EXPECT_EQ(style.lineWidth, 1.0);
     EXPECT_EQ(style.fontSize, 16.0f);
     EXPECT_EQ(style.arrowSize, 4.0);
