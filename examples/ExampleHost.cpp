@@ -7,6 +7,7 @@
 #include "ITemporaryDimensionProxyDriveObject.h"
 #include "ITemporaryDimensionReferenceStrategyManager.h"
 #include "ITemporaryDimensionSelectedDriveObject.h"
+#include "TemporaryDimensionInteractionUtils.h"
 
 #include "brask/Brask.h"
 #include "quil/Models.h"
@@ -626,8 +627,35 @@ void ExampleHost::PrintHeard(const char* what, quil::ITemporaryDimensionDriveObj
 void ExampleHost::ClientHandler::OnEnterFinished(zorv::IUiView* view,
                                                  quil::ITemporaryDimensionDriveObject* driveObject)
 {
-    (void)view;
     m_pHost->PrintHeard("entry finished", driveObject);
+    m_pHost->ApplyTypedValue(view, driveObject);
+}
+
+// A client module applies a finished value to the selected element through the editing service, inside
+// a transaction of its own.
+void ExampleHost::ApplyTypedValue(zorv::IUiView* view, quil::ITemporaryDimensionDriveObject* driveObject)
+{
+    auto* selected = zorv::Query<quil::ITemporaryDimensionSelectedDriveObject>(driveObject);
+    zorv::IModelView* modelView = view ? view->GetModelView() : nullptr;
+    if (!selected || !modelView)
+    {
+        return;
+    }
+    const quil::ITemporaryDimension* dimension = selected->GetTemporaryDimension(selected->GetDimensionId());
+    if (!dimension)
+    {
+        return;
+    }
+    zorv::OwnerPtr<zorv::IUserTransaction> transaction =
+        zorv::IUserTransaction::Create(modelView->GetDocument(), L"Edit by temporary dimension", true);
+    std::wstring error;
+    const bool applied = quil::TemporaryDimensionInteractionUtils::EditElementByTemporaryDimension(
+        modelView, dimension, selected->GetDimensionValue(), error);
+    if (transaction)
+    {
+        transaction->Commit();
+    }
+    m_out << "  client: applied to the element: " << (applied ? "yes" : "no") << "\n";
 }
 
 void ExampleHost::ClientHandler::OnValueChanged(zorv::IUiView* view,

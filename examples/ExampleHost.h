@@ -53,6 +53,7 @@ private:
     void PrintDimensions();
     void PrintWarnings();
     void PrintHeard(const char* what, quil::ITemporaryDimensionDriveObject* driveObject);
+    void ApplyTypedValue(zorv::IUiView* view, quil::ITemporaryDimensionDriveObject* driveObject);
     std::string DescribeDimensionId(const zorv::ElementId& id) const;
     std::string DescribeReference(const quil::ITemporaryDimensionReference* reference,
                                   const zorv::IModelView* modelView) const;

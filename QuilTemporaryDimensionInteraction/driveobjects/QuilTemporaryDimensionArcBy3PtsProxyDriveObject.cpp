@@ -36,18 +36,14 @@ void* TemporaryDimensionArcBy3PtsProxyDriveObject::QueryObject(const char* class
     {
         return nullptr;
     }
-    auto* pThis = const_cast<TemporaryDimensionArcBy3PtsProxyDriveObject*>(this);
     if (zorv::IsSameClassType(classType, TemporaryDimensionArcBy3PtsProxyDriveObject::ClassType()))
     {
-        return static_cast<void*>(pThis);
+        return static_cast<void*>(const_cast<TemporaryDimensionArcBy3PtsProxyDriveObject*>(this));
     }
-    if (zorv::IsSameClassType(classType, TemporaryDimensionProxyDriveObjectBase::ClassType()))
+    // The proxy base answers for itself and the drive-object base, the interface part for its interfaces.
+    if (void* pBase = TemporaryDimensionProxyDriveObjectBase::QueryObject(classType))
     {
-        return static_cast<void*>(static_cast<TemporaryDimensionProxyDriveObjectBase*>(pThis));
-    }
-    if (zorv::IsSameClassType(classType, TemporaryDimensionDriveObjectBase::ClassType()))
-    {
-        return static_cast<void*>(static_cast<TemporaryDimensionDriveObjectBase*>(pThis));
+        return pBase;
     }
     return ITemporaryDimensionArcProxyDriveObject::QueryObject(classType);
 }

@@ -34,18 +34,14 @@ void* TemporaryDimensionLinearProxyDriveObject::QueryObject(const char* classTyp
     {
         return nullptr;
     }
-    auto* pThis = const_cast<TemporaryDimensionLinearProxyDriveObject*>(this);
     if (zorv::IsSameClassType(classType, TemporaryDimensionLinearProxyDriveObject::ClassType()))
     {
-        return static_cast<void*>(pThis);
+        return static_cast<void*>(const_cast<TemporaryDimensionLinearProxyDriveObject*>(this));
     }
-    if (zorv::IsSameClassType(classType, TemporaryDimensionProxyDriveObjectBase::ClassType()))
+    // The proxy base answers for itself and the drive-object base, the interface part for its interfaces.
+    if (void* pBase = TemporaryDimensionProxyDriveObjectBase::QueryObject(classType))
     {
-        return static_cast<void*>(static_cast<TemporaryDimensionProxyDriveObjectBase*>(pThis));
-    }
-    if (zorv::IsSameClassType(classType, TemporaryDimensionDriveObjectBase::ClassType()))
-    {
-        return static_cast<void*>(static_cast<TemporaryDimensionDriveObjectBase*>(pThis));
+        return pBase;
     }
     return ITemporaryDimensionLinearProxyDriveObject::QueryObject(classType);
 }

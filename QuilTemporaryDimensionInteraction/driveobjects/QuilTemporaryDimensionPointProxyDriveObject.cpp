@@ -40,18 +40,14 @@ void* TemporaryDimensionPointProxyDriveObject::QueryObject(const char* classType
     {
         return nullptr;
     }
-    auto* pThis = const_cast<TemporaryDimensionPointProxyDriveObject*>(this);
     if (zorv::IsSameClassType(classType, TemporaryDimensionPointProxyDriveObject::ClassType()))
     {
-        return static_cast<void*>(pThis);
+        return static_cast<void*>(const_cast<TemporaryDimensionPointProxyDriveObject*>(this));
     }
-    if (zorv::IsSameClassType(classType, TemporaryDimensionProxyDriveObjectBase::ClassType()))
+    // The proxy base answers for itself and the drive-object base, the interface part for its interfaces.
+    if (void* pBase = TemporaryDimensionProxyDriveObjectBase::QueryObject(classType))
     {
-        return static_cast<void*>(static_cast<TemporaryDimensionProxyDriveObjectBase*>(pThis));
-    }
-    if (zorv::IsSameClassType(classType, TemporaryDimensionDriveObjectBase::ClassType()))
-    {
-        return static_cast<void*>(static_cast<TemporaryDimensionDriveObjectBase*>(pThis));
+        return pBase;
     }
     return ITemporaryDimensionPointProxyDriveObject::QueryObject(classType);
 }
