@@ -49,7 +49,8 @@ struct Plan
         }
         scene.SetCurrentView(view);
         driveObject = std::make_unique<quil::TemporaryDimensionSelectedDriveObject>(selected);
-        selector = std::make_unique<quil::TemporaryDimensionReferenceSelector>(scene.GetDocument(), driveObject.get());
+        selector = std::make_unique<quil::TemporaryDimensionReferenceSelector>(scene.GetDocument(),
+                                                                               driveObject.get());
     }
     ~Plan()
     {

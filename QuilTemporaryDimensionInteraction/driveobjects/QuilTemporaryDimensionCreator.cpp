@@ -1040,7 +1040,8 @@ bool ITemporaryDimensionCreator::CreateSelfDimensionAsLinear(zorv::IUiView* pCur
         QUIL_WARN(L"投影失败");
         return false;
     }
-    if (zorv::Vector3dUtils::IsEqual(startOnPlane, endOnPlane, zorv::Constants::DOUBLE_EPS))
+    // Only projections that coincide exactly give nothing to measure.
+    if (startOnPlane == endOnPlane)
     {
         return true;
     }

@@ -16,13 +16,16 @@ class ITemporaryDimensionCreator
 {
 public:
     virtual ~ITemporaryDimensionCreator() = default;
-    virtual bool CreateReferenceDimension(zorv::IUiView* pCurrentView, TemporaryDimensionReferenceSelector* pSelector,
+    virtual bool CreateReferenceDimension(zorv::IUiView* pCurrentView,
+                                          TemporaryDimensionReferenceSelector* pSelector,
                                           TemporaryDimensionDriveObjectBase* pDriveObject) = 0;
-    virtual bool CreateSelfDimension(zorv::IUiView* pCurrentView, TemporaryDimensionReferenceSelector* pSelector,
+    virtual bool CreateSelfDimension(zorv::IUiView* pCurrentView,
+                                     TemporaryDimensionReferenceSelector* pSelector,
                                      TemporaryDimensionDriveObjectBase* pDriveObject) = 0;
 
     // Length and angle dimensions of a drive object with two points.
-    bool CreateSelfDimensionAsLinear(zorv::IUiView* pCurrentView, TemporaryDimensionReferenceSelector* pSelector,
+    bool CreateSelfDimensionAsLinear(zorv::IUiView* pCurrentView,
+                                     TemporaryDimensionReferenceSelector* pSelector,
                                      TemporaryDimensionDriveObjectBase* pDriveObject);
     // Arc-by-three-points and radius dimensions of a drive object with three points.
     bool CreateSelfDimensionAsArc(zorv::IUiView* pCurrentView, TemporaryDimensionReferenceSelector* pSelector,
@@ -75,12 +78,12 @@ public:
 class TemporaryDimensionCreatorUtils
 {
 public:
-    static ITemporaryLengthDimension* CreateLengthDimensionForLinear(zorv::IUiView* pUiView,
-                                                                     TemporaryDimensionDriveObjectBase* pDriveObject,
-                                                                     const zorv::Vector3d& lineDir);
-    static ITemporaryArcDimension* CreateArcDimensionForLinear(zorv::IUiView* pUiView,
-                                                               TemporaryDimensionDriveObjectBase* pDriveObject,
-                                                               const zorv::Vector3d& lineDir);
+    static ITemporaryLengthDimension*
+    CreateLengthDimensionForLinear(zorv::IUiView* pUiView, TemporaryDimensionDriveObjectBase* pDriveObject,
+                                   const zorv::Vector3d& lineDir);
+    static ITemporaryArcDimension*
+    CreateArcDimensionForLinear(zorv::IUiView* pUiView, TemporaryDimensionDriveObjectBase* pDriveObject,
+                                const zorv::Vector3d& lineDir);
 };
 
 } // namespace quil

@@ -23,18 +23,21 @@ class TemporaryDimensionInteractionInternalUtils
 public:
     // Increment snap.
     static bool IsAjustByTemporaryDimensionIncrementSnap(const zorv::ISnap* snap);
-    static std::vector<zorv::ElementId> GetAllTemporaryDimensionIds(TemporaryDimensionDriveObjectBase* driveObject);
-    static double GetSnapLength(const zorv::IUiView* view, const zorv::Vector3d& p1, const zorv::Vector3d& p2);
-    static zorv::Vector3d GetPointAjustedByTemporaryDimensionIncrementSnap(
-        zorv::IUiView* view, const zorv::Vector3d& point, TemporaryDimensionDriveObjectBase* driveObject,
-        const std::vector<zorv::ElementId>& ids);
+    static std::vector<zorv::ElementId>
+    GetAllTemporaryDimensionIds(TemporaryDimensionDriveObjectBase* driveObject);
+    static double GetSnapLength(const zorv::IUiView* view, const zorv::Vector3d& p1,
+                                const zorv::Vector3d& p2);
+    static zorv::Vector3d
+    GetPointAjustedByTemporaryDimensionIncrementSnap(zorv::IUiView* view, const zorv::Vector3d& point,
+                                                     TemporaryDimensionDriveObjectBase* driveObject,
+                                                     const std::vector<zorv::ElementId>& ids);
 
     // Grip points.
-    static zorv::OwnerPtr<ITemporaryDimensionReference> ConvertReference(
-        zorv::IDocument* pDoc, const ITemporaryDimensionReference* originalRef,
-        const zorv::IGraphicsNodeReference* pickNodeReference);
-    static zorv::OwnerPtr<zorv::ICurve3d> GetCurve3dByGNodeReference(
-        zorv::IDocument* pDoc, const zorv::IGraphicsNodeReference* pickNodeReference);
+    static zorv::OwnerPtr<ITemporaryDimensionReference>
+    ConvertReference(zorv::IDocument* pDoc, const ITemporaryDimensionReference* originalRef,
+                     const zorv::IGraphicsNodeReference* pickNodeReference);
+    static zorv::OwnerPtr<zorv::ICurve3d>
+    GetCurve3dByGNodeReference(zorv::IDocument* pDoc, const zorv::IGraphicsNodeReference* pickNodeReference);
 };
 
 } // namespace quil

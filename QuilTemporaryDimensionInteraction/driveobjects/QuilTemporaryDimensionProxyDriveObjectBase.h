@@ -19,8 +19,10 @@ class TemporaryDimensionProxyDriveObjectBase : public TemporaryDimensionDriveObj
 public:
     static const char* ClassType();
 
-    TemporaryDimensionProxyDriveObjectBase(const zorv::UniIdentity& category, TemporaryDimensionElementType elementType);
-    TemporaryDimensionProxyDriveObjectBase(const zorv::IElement* element, TemporaryDimensionElementType elementType);
+    TemporaryDimensionProxyDriveObjectBase(const zorv::UniIdentity& category,
+                                           TemporaryDimensionElementType elementType);
+    TemporaryDimensionProxyDriveObjectBase(const zorv::IElement* element,
+                                           TemporaryDimensionElementType elementType);
 
     const char* ObjectKind() const override;
     void* QueryObject(const char* classType) const override;

@@ -23,8 +23,9 @@ public:
     // (pointing into the element) and the direction of the element connected there. The outputs (each may
     // be null) are written all together or not at all; the result tells only whether the element could be
     // examined.
-    static bool GetMepElementConnectPositionAndDirection(const zorv::IElement* element, ConnectionPosition end,
-                                                         zorv::Vector3d* position, zorv::Vector3d* direction,
+    static bool GetMepElementConnectPositionAndDirection(const zorv::IElement* element,
+                                                         ConnectionPosition end, zorv::Vector3d* position,
+                                                         zorv::Vector3d* direction,
                                                          zorv::Vector3d* connectedDirection);
 };
 

@@ -14,16 +14,23 @@ class QUIL_TDI_EXPORT ITemporaryDimensionArcProxyDriveObject : public ITemporary
 public:
     static const char* ClassType();
     // Start point, end point, then a point on the arc.
-    static zorv::OwnerPtr<ITemporaryDimensionArcProxyDriveObject> CreateArcBy3PtS(const zorv::UniIdentity& category);
+    static zorv::OwnerPtr<ITemporaryDimensionArcProxyDriveObject>
+    CreateArcBy3PtS(const zorv::UniIdentity& category);
     // Centre, start point, then a point that fixes the direction of the end.
-    static zorv::OwnerPtr<ITemporaryDimensionArcProxyDriveObject> CreateArcByCenterAndEnd(
-        const zorv::UniIdentity& category);
+    static zorv::OwnerPtr<ITemporaryDimensionArcProxyDriveObject>
+    CreateArcByCenterAndEnd(const zorv::UniIdentity& category);
 
     ITemporaryDimensionArcProxyDriveObject() = default;
     ITemporaryDimensionArcProxyDriveObject(const ITemporaryDimensionArcProxyDriveObject&) = default;
     ITemporaryDimensionArcProxyDriveObject(ITemporaryDimensionArcProxyDriveObject&&) = default;
-    ITemporaryDimensionArcProxyDriveObject& operator=(const ITemporaryDimensionArcProxyDriveObject&) { return *this; }
-    ITemporaryDimensionArcProxyDriveObject& operator=(ITemporaryDimensionArcProxyDriveObject&&) { return *this; }
+    ITemporaryDimensionArcProxyDriveObject& operator=(const ITemporaryDimensionArcProxyDriveObject&)
+    {
+        return *this;
+    }
+    ITemporaryDimensionArcProxyDriveObject& operator=(ITemporaryDimensionArcProxyDriveObject&&)
+    {
+        return *this;
+    }
 
     const char* ObjectKind() const override;
     void* QueryObject(const char* classType) const override;

@@ -30,7 +30,8 @@ public:
     virtual void SetEditorInput(const TemporaryDimensionEditorInput& input) = 0;
     virtual bool IsEditing() const = 0;
     // Opens the editor on those temporary dimensions.
-    virtual void BeginEdit(const std::vector<zorv::ElementId>& dimensionIds, const std::wstring& initialText) = 0;
+    virtual void BeginEdit(const std::vector<zorv::ElementId>& dimensionIds,
+                           const std::wstring& initialText) = 0;
     virtual void EndEdit() = 0;
     virtual ITemporaryDimensionInputEvent* GetInputEvent() = 0;
 

@@ -25,8 +25,9 @@ class QUIL_TDI_EXPORT ITemporaryDimensionInputEventArgs
 {
 public:
     static const char* ClassType();
-    static zorv::OwnerPtr<ITemporaryDimensionInputEventArgs> Create(
-        const TemporaryDimensionInputEventType& eventType, const std::pair<std::wstring, zorv::Any>& nameAndValue);
+    static zorv::OwnerPtr<ITemporaryDimensionInputEventArgs>
+    Create(const TemporaryDimensionInputEventType& eventType,
+           const std::pair<std::wstring, zorv::Any>& nameAndValue);
 
     ITemporaryDimensionInputEventArgs() = default;
     ITemporaryDimensionInputEventArgs(const ITemporaryDimensionInputEventArgs&) = default;

@@ -23,6 +23,7 @@ public:
 };
 
 // The value editor's input event source.
-using ITemporaryDimensionInputEvent = zorv::Event<ITemporaryDimensionInputEventHandler, ITemporaryDimensionInputEventArgs>;
+using ITemporaryDimensionInputEvent =
+    zorv::Event<ITemporaryDimensionInputEventHandler, ITemporaryDimensionInputEventArgs>;
 
 } // namespace quil

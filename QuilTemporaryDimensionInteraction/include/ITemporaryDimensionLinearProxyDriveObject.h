@@ -13,7 +13,8 @@ class QUIL_TDI_EXPORT ITemporaryDimensionLinearProxyDriveObject : public ITempor
 {
 public:
     static const char* ClassType();
-    static zorv::OwnerPtr<ITemporaryDimensionLinearProxyDriveObject> Create(const zorv::UniIdentity& category);
+    static zorv::OwnerPtr<ITemporaryDimensionLinearProxyDriveObject>
+    Create(const zorv::UniIdentity& category);
 
     ITemporaryDimensionLinearProxyDriveObject() = default;
     ITemporaryDimensionLinearProxyDriveObject(const ITemporaryDimensionLinearProxyDriveObject&) = default;
@@ -22,7 +23,10 @@ public:
     {
         return *this;
     }
-    ITemporaryDimensionLinearProxyDriveObject& operator=(ITemporaryDimensionLinearProxyDriveObject&&) { return *this; }
+    ITemporaryDimensionLinearProxyDriveObject& operator=(ITemporaryDimensionLinearProxyDriveObject&&)
+    {
+        return *this;
+    }
 
     const char* ObjectKind() const override;
     void* QueryObject(const char* classType) const override;

@@ -36,16 +36,18 @@ public:
     virtual void RemoveFromUiViewEvent(zorv::IUiViewEvent* pUiViewEvent) = 0;
     virtual void AddPropertyPanelEvent(zorv::IPropertyPanelEvent* pPropertyPanelEvent) = 0;
     virtual void RemoveFromPropertyPanelEvent(zorv::IPropertyPanelEvent* pPropertyPanelEvent) = 0;
-    virtual void MouseClick(zorv::IUiView* pCurrentView, const zorv::Vector3d& point, bool& clickedDimension) = 0;
+    virtual void MouseClick(zorv::IUiView* pCurrentView, const zorv::Vector3d& point,
+                            bool& clickedDimension) = 0;
     virtual void InitBySelection() = 0;
-    virtual bool Init(zorv::IUiView* pCurrentView, zorv::OwnerPtr<ITemporaryDimensionDriveObject> driveObject) = 0;
+    virtual bool Init(zorv::IUiView* pCurrentView,
+                      zorv::OwnerPtr<ITemporaryDimensionDriveObject> driveObject) = 0;
     virtual void Reset(zorv::OwnerPtr<ITemporaryDimensionDriveObject> driveObject) = 0;
     virtual void ClearTemporaryDimensions() = 0;
     virtual void Clear() = 0;
     // The first argument is not read.
     virtual bool ProcessKeyEvent(zorv::IUiView* pCurrentView, int key) = 0;
-    virtual bool ProcessMouseMove(zorv::IUiView* pCurrentView, const zorv::Vector3d& point, const zorv::ISnap* snap,
-                                  zorv::Vector3d* pointOut) = 0;
+    virtual bool ProcessMouseMove(zorv::IUiView* pCurrentView, const zorv::Vector3d& point,
+                                  const zorv::ISnap* snap, zorv::Vector3d* pointOut) = 0;
     virtual void SetDriveObjectStatus(DriveObjectStatus status) = 0;
     virtual ITemporaryDimensionDriveObject* GetDriveObject() = 0;
     virtual void AddDimensionEventHandler(ITemporaryDimensionEventHandler* pHandler) = 0;

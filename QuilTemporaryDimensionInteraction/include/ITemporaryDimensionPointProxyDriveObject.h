@@ -25,8 +25,14 @@ public:
     ITemporaryDimensionPointProxyDriveObject() = default;
     ITemporaryDimensionPointProxyDriveObject(const ITemporaryDimensionPointProxyDriveObject&) = default;
     ITemporaryDimensionPointProxyDriveObject(ITemporaryDimensionPointProxyDriveObject&&) = default;
-    ITemporaryDimensionPointProxyDriveObject& operator=(const ITemporaryDimensionPointProxyDriveObject&) { return *this; }
-    ITemporaryDimensionPointProxyDriveObject& operator=(ITemporaryDimensionPointProxyDriveObject&&) { return *this; }
+    ITemporaryDimensionPointProxyDriveObject& operator=(const ITemporaryDimensionPointProxyDriveObject&)
+    {
+        return *this;
+    }
+    ITemporaryDimensionPointProxyDriveObject& operator=(ITemporaryDimensionPointProxyDriveObject&&)
+    {
+        return *this;
+    }
 
     const char* ObjectKind() const override;
     void* QueryObject(const char* classType) const override;

@@ -20,7 +20,10 @@ public:
     ITemporaryDimensionProxyDriveObject() = default;
     ITemporaryDimensionProxyDriveObject(const ITemporaryDimensionProxyDriveObject&) = default;
     ITemporaryDimensionProxyDriveObject(ITemporaryDimensionProxyDriveObject&&) = default;
-    ITemporaryDimensionProxyDriveObject& operator=(const ITemporaryDimensionProxyDriveObject&) { return *this; }
+    ITemporaryDimensionProxyDriveObject& operator=(const ITemporaryDimensionProxyDriveObject&)
+    {
+        return *this;
+    }
     ITemporaryDimensionProxyDriveObject& operator=(ITemporaryDimensionProxyDriveObject&&) { return *this; }
 
     const char* ObjectKind() const override;

@@ -19,13 +19,15 @@ public:
     ITemporaryDimensionReferenceReporterFactory() = default;
     ITemporaryDimensionReferenceReporterFactory(const ITemporaryDimensionReferenceReporterFactory&) = default;
     ITemporaryDimensionReferenceReporterFactory(ITemporaryDimensionReferenceReporterFactory&&) = default;
-    ITemporaryDimensionReferenceReporterFactory& operator=(const ITemporaryDimensionReferenceReporterFactory&) = default;
-    ITemporaryDimensionReferenceReporterFactory& operator=(ITemporaryDimensionReferenceReporterFactory&&) = default;
+    ITemporaryDimensionReferenceReporterFactory&
+    operator=(const ITemporaryDimensionReferenceReporterFactory&) = default;
+    ITemporaryDimensionReferenceReporterFactory&
+    operator=(ITemporaryDimensionReferenceReporterFactory&&) = default;
 
     virtual const char* ObjectKind() const = 0;
     virtual void* QueryObject(const char* classType) const = 0;
-    virtual zorv::OwnerPtr<ITemporaryDimensionReferenceReporter> CreateReferenceReporter(
-        const zorv::UniIdentity& category) = 0;
+    virtual zorv::OwnerPtr<ITemporaryDimensionReferenceReporter>
+    CreateReferenceReporter(const zorv::UniIdentity& category) = 0;
 
 protected:
     ~ITemporaryDimensionReferenceReporterFactory() = default;

@@ -26,22 +26,25 @@ public:
     static const char* ClassType();
 
     ITemporaryDimensionReferenceStrategyDispatcher() = default;
-    ITemporaryDimensionReferenceStrategyDispatcher(const ITemporaryDimensionReferenceStrategyDispatcher&) = default;
-    ITemporaryDimensionReferenceStrategyDispatcher(ITemporaryDimensionReferenceStrategyDispatcher&&) = default;
-    ITemporaryDimensionReferenceStrategyDispatcher& operator=(const ITemporaryDimensionReferenceStrategyDispatcher&) =
+    ITemporaryDimensionReferenceStrategyDispatcher(const ITemporaryDimensionReferenceStrategyDispatcher&) =
         default;
-    ITemporaryDimensionReferenceStrategyDispatcher& operator=(ITemporaryDimensionReferenceStrategyDispatcher&&) =
+    ITemporaryDimensionReferenceStrategyDispatcher(ITemporaryDimensionReferenceStrategyDispatcher&&) =
         default;
+    ITemporaryDimensionReferenceStrategyDispatcher&
+    operator=(const ITemporaryDimensionReferenceStrategyDispatcher&) = default;
+    ITemporaryDimensionReferenceStrategyDispatcher&
+    operator=(ITemporaryDimensionReferenceStrategyDispatcher&&) = default;
 
     virtual const char* ObjectKind() const = 0;
     virtual void* QueryObject(const char* classType) const = 0;
     virtual std::vector<std::wstring> GetCustomizedReferenceTypes() const = 0;
-    virtual std::vector<zorv::UniIdentity> GetReferenceCategories(const std::wstring& strategyName,
-                                                                  const zorv::UniIdentity& driveCategory) const = 0;
-    virtual zorv::OwnerPtr<ITemporaryDimensionReferenceStrategyGroup> GetStrategyGroup(
-        const zorv::IElement* element) const = 0;
-    virtual zorv::OwnerPtr<ITemporaryDimensionReferenceStrategyGroup> GetStrategyGroup(
-        const zorv::UniIdentity& category) const = 0;
+    virtual std::vector<zorv::UniIdentity>
+    GetReferenceCategories(const std::wstring& strategyName,
+                           const zorv::UniIdentity& driveCategory) const = 0;
+    virtual zorv::OwnerPtr<ITemporaryDimensionReferenceStrategyGroup>
+    GetStrategyGroup(const zorv::IElement* element) const = 0;
+    virtual zorv::OwnerPtr<ITemporaryDimensionReferenceStrategyGroup>
+    GetStrategyGroup(const zorv::UniIdentity& category) const = 0;
     virtual bool NeedToCreateTemporaryDimension(const zorv::IModelView* modelView,
                                                 const zorv::IElement* element) const = 0;
 

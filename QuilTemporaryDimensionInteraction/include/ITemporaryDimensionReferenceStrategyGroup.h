@@ -19,8 +19,10 @@ public:
     ITemporaryDimensionReferenceStrategyGroup() = default;
     ITemporaryDimensionReferenceStrategyGroup(const ITemporaryDimensionReferenceStrategyGroup&) = default;
     ITemporaryDimensionReferenceStrategyGroup(ITemporaryDimensionReferenceStrategyGroup&&) = default;
-    ITemporaryDimensionReferenceStrategyGroup& operator=(const ITemporaryDimensionReferenceStrategyGroup&) = default;
-    ITemporaryDimensionReferenceStrategyGroup& operator=(ITemporaryDimensionReferenceStrategyGroup&&) = default;
+    ITemporaryDimensionReferenceStrategyGroup&
+    operator=(const ITemporaryDimensionReferenceStrategyGroup&) = default;
+    ITemporaryDimensionReferenceStrategyGroup&
+    operator=(ITemporaryDimensionReferenceStrategyGroup&&) = default;
 
     virtual const char* ObjectKind() const = 0;
     virtual void* QueryObject(const char* classType) const = 0;

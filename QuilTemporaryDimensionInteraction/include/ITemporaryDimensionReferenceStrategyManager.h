@@ -34,25 +34,30 @@ public:
     ITemporaryDimensionReferenceStrategyManager() = default;
     ITemporaryDimensionReferenceStrategyManager(const ITemporaryDimensionReferenceStrategyManager&) = default;
     ITemporaryDimensionReferenceStrategyManager(ITemporaryDimensionReferenceStrategyManager&&) = default;
-    ITemporaryDimensionReferenceStrategyManager& operator=(const ITemporaryDimensionReferenceStrategyManager&) = default;
-    ITemporaryDimensionReferenceStrategyManager& operator=(ITemporaryDimensionReferenceStrategyManager&&) = default;
+    ITemporaryDimensionReferenceStrategyManager&
+    operator=(const ITemporaryDimensionReferenceStrategyManager&) = default;
+    ITemporaryDimensionReferenceStrategyManager&
+    operator=(ITemporaryDimensionReferenceStrategyManager&&) = default;
 
     virtual const char* ObjectKind() const = 0;
     virtual void* QueryObject(const char* classType) const = 0;
-    virtual void SetStrategyDispatcher(zorv::OwnerPtr<ITemporaryDimensionReferenceStrategyDispatcher> dispatcher) = 0;
-    virtual void SetReferenceReporterFactory(zorv::OwnerPtr<ITemporaryDimensionReferenceReporterFactory> factory) = 0;
+    virtual void
+    SetStrategyDispatcher(zorv::OwnerPtr<ITemporaryDimensionReferenceStrategyDispatcher> dispatcher) = 0;
+    virtual void
+    SetReferenceReporterFactory(zorv::OwnerPtr<ITemporaryDimensionReferenceReporterFactory> factory) = 0;
     virtual void SetEditorCreator(zorv::OwnerPtr<ITemporaryDimensionEditorCreator> editorCreator) = 0;
     virtual ITemporaryDimensionEditorCreator* GetEditorCreator() const = 0;
-    virtual std::vector<zorv::UniIdentity> GetReferenceCategories(const std::wstring& strategyName,
-                                                                  const zorv::UniIdentity& driveCategory) const = 0;
-    virtual zorv::OwnerPtr<ITemporaryDimensionReferenceStrategyGroup> GetStrategyGroup(
-        const zorv::IElement* element) const = 0;
-    virtual zorv::OwnerPtr<ITemporaryDimensionReferenceStrategyGroup> GetStrategyGroup(
-        const zorv::UniIdentity& category) const = 0;
+    virtual std::vector<zorv::UniIdentity>
+    GetReferenceCategories(const std::wstring& strategyName,
+                           const zorv::UniIdentity& driveCategory) const = 0;
+    virtual zorv::OwnerPtr<ITemporaryDimensionReferenceStrategyGroup>
+    GetStrategyGroup(const zorv::IElement* element) const = 0;
+    virtual zorv::OwnerPtr<ITemporaryDimensionReferenceStrategyGroup>
+    GetStrategyGroup(const zorv::UniIdentity& category) const = 0;
     virtual bool NeedToCreateTemporaryDimension(const zorv::IModelView* modelView,
                                                 const zorv::IElement* element) const = 0;
-    virtual zorv::OwnerPtr<ITemporaryDimensionReferenceReporter> GetReferenceReporter(
-        const zorv::UniIdentity& category) const = 0;
+    virtual zorv::OwnerPtr<ITemporaryDimensionReferenceReporter>
+    GetReferenceReporter(const zorv::UniIdentity& category) const = 0;
 
 protected:
     ~ITemporaryDimensionReferenceStrategyManager() = default;

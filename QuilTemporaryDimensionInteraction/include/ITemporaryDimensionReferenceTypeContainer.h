@@ -19,8 +19,10 @@ public:
     ITemporaryDimensionReferenceTypeContainer() = default;
     ITemporaryDimensionReferenceTypeContainer(const ITemporaryDimensionReferenceTypeContainer&) = default;
     ITemporaryDimensionReferenceTypeContainer(ITemporaryDimensionReferenceTypeContainer&&) = default;
-    ITemporaryDimensionReferenceTypeContainer& operator=(const ITemporaryDimensionReferenceTypeContainer&) = default;
-    ITemporaryDimensionReferenceTypeContainer& operator=(ITemporaryDimensionReferenceTypeContainer&&) = default;
+    ITemporaryDimensionReferenceTypeContainer&
+    operator=(const ITemporaryDimensionReferenceTypeContainer&) = default;
+    ITemporaryDimensionReferenceTypeContainer&
+    operator=(ITemporaryDimensionReferenceTypeContainer&&) = default;
 
     virtual const char* ObjectKind() const = 0;
     virtual void* QueryObject(const char* classType) const = 0;

@@ -26,8 +26,14 @@ public:
     ITemporaryDimensionSelectedDriveObject() = default;
     ITemporaryDimensionSelectedDriveObject(const ITemporaryDimensionSelectedDriveObject&) = default;
     ITemporaryDimensionSelectedDriveObject(ITemporaryDimensionSelectedDriveObject&&) = default;
-    ITemporaryDimensionSelectedDriveObject& operator=(const ITemporaryDimensionSelectedDriveObject&) { return *this; }
-    ITemporaryDimensionSelectedDriveObject& operator=(ITemporaryDimensionSelectedDriveObject&&) { return *this; }
+    ITemporaryDimensionSelectedDriveObject& operator=(const ITemporaryDimensionSelectedDriveObject&)
+    {
+        return *this;
+    }
+    ITemporaryDimensionSelectedDriveObject& operator=(ITemporaryDimensionSelectedDriveObject&&)
+    {
+        return *this;
+    }
 
     const char* ObjectKind() const override;
     void* QueryObject(const char* classType) const override;

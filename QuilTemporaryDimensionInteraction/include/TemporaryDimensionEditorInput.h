@@ -17,8 +17,8 @@ struct QUIL_TDI_EXPORT TemporaryDimensionEditorInput
     TemporaryDimensionEditorInput& operator=(const TemporaryDimensionEditorInput& other);
     TemporaryDimensionEditorInput& operator=(TemporaryDimensionEditorInput&& other);
 
-    int32_t viewId;                 // -1
-    TemporaryDimensionStyle style;  // defaults
+    int32_t viewId;                // -1
+    TemporaryDimensionStyle style; // defaults
 };
 
 } // namespace quil

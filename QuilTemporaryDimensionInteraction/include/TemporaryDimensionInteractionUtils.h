@@ -22,11 +22,12 @@ public:
     // Moves, rotates or reshapes the dimension's driven element so that the dimension takes the value
     // (a length, or degrees for angle and arc dimensions). The error text is handed to the host's rotation
     // or move service. Inside the caller's transaction.
-    static bool EditElementByTemporaryDimension(zorv::IModelView* pModelView, const ITemporaryDimension* pDimension,
-                                                double value, std::wstring& error);
+    static bool EditElementByTemporaryDimension(zorv::IModelView* pModelView,
+                                                const ITemporaryDimension* pDimension, double value,
+                                                std::wstring& error);
 
-    static zorv::OwnerPtr<zorv::IPickFilter> GetTemporaryDimensionGripPointPickFilter(zorv::IDocument* document,
-                                                                                     const zorv::ElementId& gripPointId);
+    static zorv::OwnerPtr<zorv::IPickFilter>
+    GetTemporaryDimensionGripPointPickFilter(zorv::IDocument* document, const zorv::ElementId& gripPointId);
     static zorv::OwnerPtr<zorv::IPickTarget> GetTemporaryDimensionGripPointPickTarget();
     static bool UpdateTemporaryDimensionGripPoint(zorv::IElement* pGripPt,
                                                   const zorv::IGraphicsNodeReference* pickNodeReference);

@@ -16,17 +16,17 @@ struct QUIL_TDI_EXPORT TemporaryDimensionStyle
     TemporaryDimensionStyle& operator=(const TemporaryDimensionStyle& other);
     TemporaryDimensionStyle& operator=(TemporaryDimensionStyle&& other);
 
-    double lineWidth;          // 1.0
-    float fontSize;            // 16.0
-    double arrowSize;          // 4.0
-    int32_t textMargin;        // 2
-    int32_t borderWidth;       // 2
-    int32_t decimals;          // 2
-    int32_t editorWidth;       // 60
-    int32_t editorHeight;      // 20
-    double textHeight;         // 16.0
-    double extensionLength;    // 44.0
-    double maximumTextWidth;   // 200.0
+    double lineWidth;        // 1.0
+    float fontSize;          // 16.0
+    double arrowSize;        // 4.0
+    int32_t textMargin;      // 2
+    int32_t borderWidth;     // 2
+    int32_t decimals;        // 2
+    int32_t editorWidth;     // 60
+    int32_t editorHeight;    // 20
+    double textHeight;       // 16.0
+    double extensionLength;  // 44.0
+    double maximumTextWidth; // 200.0
 };
 
 } // namespace quil

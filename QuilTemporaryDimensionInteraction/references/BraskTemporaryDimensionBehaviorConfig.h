@@ -18,8 +18,8 @@ namespace brask
 extern int32_t s_lastStrategyValue;
 
 // A group of exactly two levels for the category (or, when it is invalid, the element's category).
-zorv::OwnerPtr<quil::ITemporaryDimensionReferenceStrategyGroup> UtilGetStrategyGroupByConfig(
-    zorv::UniIdentity category, const zorv::IElement* element);
+zorv::OwnerPtr<quil::ITemporaryDimensionReferenceStrategyGroup>
+UtilGetStrategyGroupByConfig(zorv::UniIdentity category, const zorv::IElement* element);
 
 // The mask of kind 0 (points and devices), 1 (curves) or 2 (risers) from the behaviour file, or the
 // last mask read.

@@ -17,7 +17,8 @@ class TemporaryDimensionDriveObjectReferenceReporter
 {
 public:
     static bool Report(zorv::IModelView* modelView, TemporaryDimensionDriveObjectBase* driveObject,
-                       bool& sameDirectionOnly, std::vector<zorv::OwnerPtr<ITemporaryDimensionReference>>& references);
+                       bool& sameDirectionOnly,
+                       std::vector<zorv::OwnerPtr<ITemporaryDimensionReference>>& references);
 };
 
 } // namespace quil

@@ -14,7 +14,8 @@ class TemporaryDimensionReferenceRelation
 {
 public:
     TemporaryDimensionReferenceRelation(const int& documentId, const zorv::ElementId& elementId,
-                                        const zorv::ElementId& modelViewId, const zorv::Vector3d& refDirection,
+                                        const zorv::ElementId& modelViewId,
+                                        const zorv::Vector3d& refDirection,
                                         zorv::OwnerPtr<ITemporaryDimensionReference> opSelfRef,
                                         zorv::OwnerPtr<ITemporaryDimensionReference> opOtherRef);
     TemporaryDimensionReferenceRelation(TemporaryDimensionReferenceRelation&& other) noexcept;
@@ -37,7 +38,10 @@ public:
     const ITemporaryDimensionReference* GetSelfReference() const { return m_opSelfRef.get(); }
     const ITemporaryDimensionReference* GetOtherReference() const { return m_opOtherRef.get(); }
     const ITemporaryDimensionReference* GetModifiedSelfReference() const { return m_opModifiedSelfRef.get(); }
-    const ITemporaryDimensionReference* GetModifiedOtherReference() const { return m_opModifiedOtherRef.get(); }
+    const ITemporaryDimensionReference* GetModifiedOtherReference() const
+    {
+        return m_opModifiedOtherRef.get();
+    }
     zorv::ElementId GetElementId() const { return m_elementId; }
     zorv::ElementId GetModelViewId() const { return m_modelViewId; }
 

@@ -28,13 +28,15 @@ public:
     // 1: both references were replaced by copies of a remembered pair; 0: none remembered; -1: the pair's
     // direction cannot be found.
     int GetModifiedRlationship(zorv::OwnerPtr<ITemporaryDimensionReference>& opSelfRef,
-                               zorv::OwnerPtr<ITemporaryDimensionReference>& opOtherRef, bool sameDirectionOnly);
+                               zorv::OwnerPtr<ITemporaryDimensionReference>& opOtherRef,
+                               bool sameDirectionOnly);
     bool AddOriginReferenceRelationship(zorv::OwnerPtr<ITemporaryDimensionReference> opSelfRef,
                                         zorv::OwnerPtr<ITemporaryDimensionReference> opOtherRef);
     bool AddModifiedReferenceRelationship(const ITemporaryDimensionReference* pModifiedRef, bool otherEnd);
 
-    bool FindByIds(const int& documentId, const zorv::ElementId& elementId, const zorv::ElementId& modelViewId,
-                   const zorv::Vector3d& direction, bool sameDirectionOnly);
+    bool FindByIds(const int& documentId, const zorv::ElementId& elementId,
+                   const zorv::ElementId& modelViewId, const zorv::Vector3d& direction,
+                   bool sameDirectionOnly);
     bool ValidRelation(zorv::IDocument* pDoc, const TemporaryDimensionReferenceRelation& relation);
 
     const std::vector<TemporaryDimensionReferenceRelation>& GetRelations() const { return m_relations; }

@@ -62,7 +62,8 @@ using TemporaryDimensionCandidateMap = std::map<std::wstring, TemporaryDimension
 class TemporaryDimensionReferencePickFilter final : public zorv::IPickFilter
 {
 public:
-    TemporaryDimensionReferencePickFilter(zorv::IDocument* document, TemporaryDimensionDriveObjectBase* driveObject);
+    TemporaryDimensionReferencePickFilter(zorv::IDocument* document,
+                                          TemporaryDimensionDriveObjectBase* driveObject);
     ~TemporaryDimensionReferencePickFilter() override;
 
     bool AllowElement(const zorv::ElementId& id) override;
@@ -79,7 +80,8 @@ public:
 class TemporaryDimensionReferenceSelector
 {
 public:
-    TemporaryDimensionReferenceSelector(zorv::IDocument* document, TemporaryDimensionDriveObjectBase* driveObject);
+    TemporaryDimensionReferenceSelector(zorv::IDocument* document,
+                                        TemporaryDimensionDriveObjectBase* driveObject);
     ~TemporaryDimensionReferenceSelector();
     TemporaryDimensionReferenceSelector(const TemporaryDimensionReferenceSelector&) = delete;
     TemporaryDimensionReferenceSelector& operator=(const TemporaryDimensionReferenceSelector&) = delete;

@@ -24,11 +24,6 @@ constexpr int kArcSampleSegments = 16;
 // Groups nested deeper than this add no points (and cycles of groups end).
 constexpr int kMaxGroupDepth = 8;
 
-template <class T> void* AsVoid(const T* object)
-{
-    return const_cast<void*>(static_cast<const void*>(object));
-}
-
 const zorv::UniIdentity& InvalidCategory()
 {
     static const zorv::UniIdentity s_invalid;
@@ -129,12 +124,15 @@ zorv::Coordinate3d TransformFrame(const zorv::Coordinate3d& frame, const zorv::M
                               matrix.TransformVector(frame.GetY()));
 }
 
-void AppendNodePoints(const zorv::IGraphicsNode* node, std::vector<Vector3d>& points)
+// The node's outline: a point node's point, a line's two ends, an arc sampled along its range, a face's
+// boundary (closed).
+void AppendNodeOutline(const zorv::IGraphicsNode* node, std::vector<GeometryOutline>& outlines)
 {
     if (!node)
     {
         return;
     }
+    GeometryOutline outline;
     if (const auto* curveNode = dynamic_cast<const zorv::IGraphicsCurve3d*>(node))
     {
         const zorv::ICurve3d* curve = curveNode->GetGeometry();
@@ -144,38 +142,43 @@ void AppendNodePoints(const zorv::IGraphicsNode* node, std::vector<Vector3d>& po
         }
         if (dynamic_cast<const zorv::ILine3d*>(curve))
         {
-            points.push_back(curve->GetStartPoint());
-            points.push_back(curve->GetEndPoint());
+            outline.points = {curve->GetStartPoint(), curve->GetEndPoint()};
+        }
+        else
+        {
+            const double start = curve->GetStartParameter();
+            const double end = curve->GetEndParameter();
+            for (int i = 0; i <= kArcSampleSegments; ++i)
+            {
+                outline.points.push_back(curve->GetPoint(start + (end - start) * i / kArcSampleSegments));
+            }
+        }
+    }
+    else if (const auto* faceNode = dynamic_cast<const zorv::IGraphicsBRepFace*>(node))
+    {
+        const zorv::IFace* face = faceNode->GetFace();
+        if (!face)
+        {
             return;
         }
-        const double start = curve->GetStartParameter();
-        const double end = curve->GetEndParameter();
-        for (int i = 0; i <= kArcSampleSegments; ++i)
-        {
-            points.push_back(curve->GetPoint(start + (end - start) * i / kArcSampleSegments));
-        }
-        return;
+        outline.points = face->GetBoundary();
+        outline.closed = true;
     }
-    if (const auto* faceNode = dynamic_cast<const zorv::IGraphicsBRepFace*>(node))
+    else if (const auto* pointNode = dynamic_cast<const zorv::IGraphicsPoint*>(node))
     {
-        if (const zorv::IFace* face = faceNode->GetFace())
-        {
-            const std::vector<Vector3d>& boundary = face->GetBoundary();
-            points.insert(points.end(), boundary.begin(), boundary.end());
-        }
-        return;
+        outline.points.push_back(pointNode->GetPoint());
     }
-    if (const auto* pointNode = dynamic_cast<const zorv::IGraphicsPoint*>(node))
+    if (!outline.points.empty())
     {
-        points.push_back(pointNode->GetPoint());
+        outlines.push_back(std::move(outline));
     }
 }
 
-void AppendGeometryPoints(const MemoryElement& element, std::vector<Vector3d>& points, int depth)
+void AppendGeometryOutlines(const MemoryElement& element, std::vector<GeometryOutline>& outlines, int depth)
 {
     for (const zorv::IGraphicsNode* node : element.GetGraphicsNodes())
     {
-        AppendNodePoints(node, points);
+        AppendNodeOutline(node, outlines);
     }
     const auto* group = dynamic_cast<const MemoryGroup*>(&element);
     const MemoryDocument* document = element.GetMemoryDocument();
@@ -188,7 +191,7 @@ void AppendGeometryPoints(const MemoryElement& element, std::vector<Vector3d>& p
         const MemoryElement* member = document->GetMemoryElement(id);
         if (member && member != &element)
         {
-            AppendGeometryPoints(*member, points, depth + 1);
+            AppendGeometryOutlines(*member, outlines, depth + 1);
         }
     }
 }
@@ -228,10 +231,9 @@ std::vector<const brask::IConnector*> MemoryConnectorManager::GetConnectors() co
     return connectors;
 }
 
-MemoryConnector* MemoryConnectorManager::AddConnector(const zorv::IElement* owner,
-                                                      const zorv::Coordinate3d& frame)
+MemoryConnector* MemoryConnectorManager::AddConnector(const zorv::Coordinate3d& frame)
 {
-    m_connectors.push_back(std::make_unique<MemoryConnector>(owner, frame));
+    m_connectors.push_back(std::make_unique<MemoryConnector>(frame));
     return m_connectors.back().get();
 }
 
@@ -563,12 +565,6 @@ void MemoryElement::SetReferencePointsOverride(const std::vector<zorv::Vector3d>
     m_referencePointsOverride = points;
 }
 
-void MemoryElement::ClearReferencePointsOverride()
-{
-    m_hasReferencePointsOverride = false;
-    m_referencePointsOverride.clear();
-}
-
 void MemoryElement::Transform(const zorv::Matrix4d& matrix)
 {
     if (m_curve)
@@ -642,12 +638,11 @@ std::vector<const zorv::IGraphicsBRepFace*> MemoryElement::GetWallSideFaces() co
     return faces;
 }
 
-// The points of the element's nodes; a group has those of its members.
-std::vector<zorv::Vector3d> MemoryElement::GetGeometryPoints() const
+std::vector<GeometryOutline> MemoryElement::GetGeometryOutlines() const
 {
-    std::vector<Vector3d> points;
-    AppendGeometryPoints(*this, points, 0);
-    return points;
+    std::vector<GeometryOutline> outlines;
+    AppendGeometryOutlines(*this, outlines, 0);
+    return outlines;
 }
 
 MemoryConnectorManager* MemoryElement::GetConnectorManager() const

@@ -29,11 +29,19 @@ enum class ElementShape
     Curve  // a position curve: a line or an arc (grids, reference planes, walls, pipes...)
 };
 
+// A piece of an element's geometry: a single point (a point node), an open polyline (a curve node; arcs are
+// sampled) or a closed boundary (a face node).
+struct GeometryOutline
+{
+    std::vector<zorv::Vector3d> points;
+    bool closed = false;
+};
+
 // One connector of a building-services element.
 class MemoryConnector final : public brask::IConnector
 {
 public:
-    MemoryConnector(const zorv::IElement* owner, const zorv::Coordinate3d& frame) : m_pOwner(owner), m_frame(frame) {}
+    explicit MemoryConnector(const zorv::Coordinate3d& frame) : m_frame(frame) {}
 
     bool IsConnected() const override;
     const zorv::IElement* GetConnectedElement() const override;
@@ -43,11 +51,12 @@ public:
     void SetCoordinate(const zorv::Coordinate3d& frame) { m_frame = frame; }
     void SetValid(bool valid) { m_valid = valid; }
     // Connects to (or, with null, disconnects from) another element; the connected element is held weakly.
-    void SetConnectedElement(const zorv::IElement* element) { m_connected = zorv::WeakPtr<const zorv::IElement>(element); }
-    const zorv::IElement* GetOwner() const { return m_pOwner; }
+    void SetConnectedElement(const zorv::IElement* element)
+    {
+        m_connected = zorv::WeakPtr<const zorv::IElement>(element);
+    }
 
 private:
-    const zorv::IElement* m_pOwner;
     zorv::Coordinate3d m_frame;
     zorv::WeakPtr<const zorv::IElement> m_connected;
     bool m_valid = true;
@@ -59,7 +68,7 @@ public:
     const brask::IConnector* GetConnector(int end) const override;
     std::vector<const brask::IConnector*> GetConnectors() const override;
 
-    MemoryConnector* AddConnector(const zorv::IElement* owner, const zorv::Coordinate3d& frame);
+    MemoryConnector* AddConnector(const zorv::Coordinate3d& frame);
     MemoryConnector* GetMutableConnector(int index);
     int GetConnectorCount() const { return static_cast<int>(m_connectors.size()); }
 
@@ -111,7 +120,6 @@ public:
     bool IsArchitectureWall() const { return m_architectureWall; }
     void SetArchitectureWall(bool wall, double thickness, double height);
     double GetWallThickness() const { return m_wallThickness; }
-    double GetWallHeight() const { return m_wallHeight; }
 
     // Position.
     ElementShape GetShape() const;
@@ -129,7 +137,6 @@ public:
     // 1 point (Point), 2 (line: start, end), 3 (arc: start, end, middle), none (None), or the override.
     std::vector<zorv::Vector3d> GetReferencePoints() const;
     void SetReferencePointsOverride(const std::vector<zorv::Vector3d>& points);
-    void ClearReferencePointsOverride();
     // Moves and turns everything the element has (curve, point, direction, connectors, graphics).
     void Transform(const zorv::Matrix4d& matrix);
 
@@ -140,8 +147,9 @@ public:
     const zorv::IGraphicsNode* AddGraphicsNode(zorv::OwnerPtr<zorv::IGraphicsNode> node);
     // The side faces of a wall (two B-rep face nodes, left then right of its location line), or none.
     std::vector<const zorv::IGraphicsBRepFace*> GetWallSideFaces() const;
-    // Every point of the element's geometry (for picking and visibility).
-    std::vector<zorv::Vector3d> GetGeometryPoints() const;
+    // The element's geometry as the picker sees it, one outline per graphics node (a group has those of its
+    // members).
+    std::vector<GeometryOutline> GetGeometryOutlines() const;
 
     // Connectors (building-services elements); null when the element has none.
     MemoryConnectorManager* GetConnectorManager() const;
@@ -195,7 +203,8 @@ private:
 class MemoryGenericElement : public MemoryElement, public zorv::IGenericElement
 {
 public:
-    MemoryGenericElement(MemoryDocument* document, const zorv::ElementId& id, const zorv::UniIdentity& category);
+    MemoryGenericElement(MemoryDocument* document, const zorv::ElementId& id,
+                         const zorv::UniIdentity& category);
     ~MemoryGenericElement() override;
     const char* ObjectKind() const override;
     void* QueryObject(const char* classType) const override;
@@ -236,7 +245,8 @@ public:
 class MemoryInstanceType final : public MemoryElement, public zorv::IInstanceType
 {
 public:
-    MemoryInstanceType(MemoryDocument* document, const zorv::ElementId& id, const zorv::UniIdentity& category);
+    MemoryInstanceType(MemoryDocument* document, const zorv::ElementId& id,
+                       const zorv::UniIdentity& category);
     const char* ObjectKind() const override;
     void* QueryObject(const char* classType) const override;
 };
@@ -269,8 +279,8 @@ class MemoryModelView final : public MemoryElement, public zorv::IModelView
 {
 public:
     MemoryModelView(MemoryDocument* document, const zorv::ElementId& id, const std::wstring& viewType,
-                    const zorv::Vector3d& up, const zorv::Vector3d& right, const zorv::Vector3d& viewDirection,
-                    const zorv::Vector3d& workPlaneOrigin);
+                    const zorv::Vector3d& up, const zorv::Vector3d& right,
+                    const zorv::Vector3d& viewDirection, const zorv::Vector3d& workPlaneOrigin);
     const char* ObjectKind() const override;
     void* QueryObject(const char* classType) const override;
 
@@ -285,7 +295,8 @@ public:
     bool CheckElement(const zorv::IElement* element, std::wstring* message) const override;
 
     void SetWorkPlaneAvailable(bool available) { m_hasWorkPlane = available; }
-    void SetDirections(const zorv::Vector3d& up, const zorv::Vector3d& right, const zorv::Vector3d& viewDirection);
+    void SetDirections(const zorv::Vector3d& up, const zorv::Vector3d& right,
+                       const zorv::Vector3d& viewDirection);
 
 private:
     std::wstring m_viewType;
@@ -355,6 +366,12 @@ private:
     std::map<zorv::ElementId, std::wstring> m_refusals;
     std::vector<Join> m_joins;
 };
+
+// The untyped pointer that QueryObject answers for a sub-object.
+template <class T> void* AsVoid(const T* object)
+{
+    return const_cast<void*>(static_cast<const void*>(object));
+}
 
 // Looks an element up as a MemoryElement (null for null or foreign elements).
 MemoryElement* AsMemoryElement(const zorv::IElement* element);

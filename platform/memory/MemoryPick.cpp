@@ -251,6 +251,58 @@ struct Rectangle
         }
         return enter <= leave;
     }
+
+    // Whether the point lies inside the polygon of the points, all seen in the frame's X and Y (even-odd).
+    bool IsInsidePolygon(const std::vector<Vector3d>& polygon, const Vector3d& point) const
+    {
+        const double u = (point - origin).Dot(x);
+        const double v = (point - origin).Dot(y);
+        bool inside = false;
+        for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++)
+        {
+            const double ui = (polygon[i] - origin).Dot(x);
+            const double vi = (polygon[i] - origin).Dot(y);
+            const double uj = (polygon[j] - origin).Dot(x);
+            const double vj = (polygon[j] - origin).Dot(y);
+            if ((vi > v) != (vj > v) && u < (uj - ui) * (v - vi) / (vj - vi) + ui)
+            {
+                inside = !inside;
+            }
+        }
+        return inside;
+    }
+
+    // A point of the outline in the rectangle, one of its edges running into or across it (the closing edge
+    // of a closed outline too), or a closed outline that covers the rectangle. Edges join consecutive points
+    // of one outline only.
+    bool Overlaps(const GeometryOutline& outline) const
+    {
+        const std::vector<Vector3d>& points = outline.points;
+        if (std::any_of(points.begin(), points.end(),
+                        [this](const Vector3d& point) { return Contains(point); }))
+        {
+            return true;
+        }
+        for (std::size_t i = 1; i < points.size(); ++i)
+        {
+            if (Crosses(points[i - 1], points[i]))
+            {
+                return true;
+            }
+        }
+        if (!outline.closed || points.size() < 3)
+        {
+            return false;
+        }
+        if (Crosses(points.back(), points.front()))
+        {
+            return true;
+        }
+        // Neither a corner nor an edge inside: the rectangle lies wholly inside or wholly outside the
+        // outline.
+        const Vector3d centre = origin + x * ((minU + maxU) * 0.5) + y * ((minV + maxV) * 0.5);
+        return IsInsidePolygon(points, centre);
+    }
 };
 
 double DistanceToSegment(const Vector3d& point, const Vector3d& a, const Vector3d& b)
@@ -386,16 +438,10 @@ OwnerPtr<IPickResult> IPicker::PickByRectangle(IRectPickContext* context)
         {
             continue;
         }
-        const std::vector<Vector3d> points = element->GetGeometryPoints();
-        bool overlaps =
-            std::any_of(points.begin(), points.end(),
-                        [&rectangle](const Vector3d& point) { return rectangle.Contains(point); });
-        // A curve or an edge that runs across the rectangle with both ends outside it overlaps it too.
-        for (std::size_t i = 1; !overlaps && i < points.size(); ++i)
-        {
-            overlaps = rectangle.Crosses(points[i - 1], points[i]);
-        }
-        if (!overlaps)
+        const std::vector<platform::memory::GeometryOutline> outlines = element->GetGeometryOutlines();
+        if (!std::any_of(outlines.begin(), outlines.end(),
+                         [&rectangle](const platform::memory::GeometryOutline& outline)
+                         { return rectangle.Overlaps(outline); }))
         {
             continue;
         }

@@ -24,11 +24,6 @@ using zorv::Vector3d;
 
 using References = std::vector<zorv::OwnerPtr<ITemporaryDimensionReference>>;
 
-template <class T> void* AsVoid(const T* object)
-{
-    return const_cast<void*>(static_cast<const void*>(object));
-}
-
 // The part of v square to the unit normal n.
 Vector3d Flatten(const Vector3d& v, const Vector3d& n)
 {
@@ -183,6 +178,10 @@ bool MemoryTemporaryLengthDimension::GetLine(Vector3d& target, Vector3d& other, 
     if (direction.IsZero())
     {
         direction = first.GetZ().GetNormalized();
+    }
+    if (direction.IsZero())
+    {
+        return false;
     }
     foot = target - direction * (target - other).Dot(direction);
     return true;

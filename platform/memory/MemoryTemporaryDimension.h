@@ -167,7 +167,7 @@ public:
 
 private:
     // T, O, the unit measuring direction and the foot of T on the other reference's plane; false when either
-    // reference has no frame.
+    // reference has no frame or neither frame has a Z axis.
     bool GetLine(zorv::Vector3d& target, zorv::Vector3d& other, zorv::Vector3d& direction,
                  zorv::Vector3d& foot) const;
 

@@ -22,11 +22,6 @@ using quil::ITemporaryDimensionReference;
 using zorv::Coordinate3d;
 using zorv::Vector3d;
 
-template <class T> void* AsVoid(const T* object)
-{
-    return const_cast<void*>(static_cast<const void*>(object));
-}
-
 // The owning-dimension id and the clone hooks that every reference kind shares.
 template <class Interface> class ReferenceBase : public Interface
 {

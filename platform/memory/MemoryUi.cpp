@@ -35,7 +35,7 @@ int NextViewId()
 MemoryUiView::MemoryUiView(MemoryModelView* modelView, MemoryUiDocument* uiDocument,
                            const zorv::Vector3d& target, double worldPerPixel, int width, int height,
                            bool hasCameraEvent)
-    : m_id(NextViewId()), m_pModelView(modelView), m_pUiDocument(uiDocument), m_worldPerPixel(worldPerPixel),
+    : m_id(NextViewId()), m_modelView(modelView), m_pUiDocument(uiDocument), m_worldPerPixel(worldPerPixel),
       m_width(width), m_height(height), m_viewerContext(std::make_unique<MemoryViewerContext>(m_id))
 {
     const zorv::Vector3d direction =
@@ -61,7 +61,7 @@ MemoryUiView::~MemoryUiView()
 
 zorv::IModelView* MemoryUiView::GetModelView() const
 {
-    return m_pModelView;
+    return m_modelView.Get();
 }
 
 zorv::PickViewData MemoryUiView::GetPickViewData() const

@@ -5,6 +5,7 @@
 #include "zorv/Math.h"
 #include "zorv/Model.h"
 #include "zorv/Ui.h"
+#include "zorv/WeakPtr.h"
 
 #include <memory>
 
@@ -56,9 +57,9 @@ private:
     zorv::PickViewerData m_data;
 };
 
-// A UI view over a model view. Its camera looks along the view direction with the view's up direction, at the
-// target in the middle of the viewport. Before it is destroyed it raises the UI-view event 7 through the
-// manager, and stops being the current view.
+// A UI view over a model view, held weakly (no model view once that element is deleted). Its camera looks
+// along the view direction with the view's up direction, at the target in the middle of the viewport. Before
+// it is destroyed it raises the UI-view event 7 through the manager, and stops being the current view.
 class MemoryUiView final : public zorv::IUiView
 {
 public:
@@ -79,13 +80,13 @@ public:
     zorv::PickViewData GetPickViewData() const override;
     double GetWorldPerPixel() const override { return m_worldPerPixel; }
 
-    MemoryModelView* GetMemoryModelView() const { return m_pModelView; }
+    MemoryModelView* GetMemoryModelView() const { return m_modelView.Get(); }
     void SetWorldPerPixel(double worldPerPixel) { m_worldPerPixel = worldPerPixel; }
     void FireCameraChanged();
 
 private:
     int m_id;
-    MemoryModelView* m_pModelView;
+    zorv::WeakPtr<MemoryModelView> m_modelView;
     MemoryUiDocument* m_pUiDocument;
     double m_worldPerPixel;
     int m_width;

@@ -135,7 +135,14 @@ PickPointAction::PickPointAction(bool withAuxiliary)
 {
 }
 
-PickPointAction::~PickPointAction() = default;
+// An action that ends stops being the current one.
+PickPointAction::~PickPointAction()
+{
+    if (zorv::IActionManager::CurrentAction() == this)
+    {
+        zorv::IActionManager::SetCurrentAction(nullptr);
+    }
+}
 
 zorv::IPickPointActionAuxiliary* PickPointAction::GetAuxiliary()
 {
@@ -197,13 +204,31 @@ public:
         return Add(std::move(wall));
     }
 
+    // An element of the grid category along the line; a new-style grid carries a grid object.
+    MemoryElement* AddGrid(const zorv::Vector3d& start, const zorv::Vector3d& end, bool withGridObject)
+    {
+        zorv::OwnerPtr<zorv::ILine3d> line = zorv::ILine3d::Create(start, end);
+        if (!line)
+        {
+            return nullptr;
+        }
+        auto grid = std::make_unique<memory::MemoryGenericElement>(document.get(), document->NextElementId(),
+                                                                   Categories::BICU_NEW_GRID);
+        grid->SetPositionCurve(*line);
+        if (withGridObject)
+        {
+            grid->SetGridObject(new MemoryGridNew(), &DeleteGridObject);
+        }
+        return Add(std::move(grid));
+    }
+
     // A building-services curve with connector 0 at its start and connector 1 at its end.
     MemoryElement* AddMepCurve(const zorv::UniIdentity& category, const zorv::ICurve3d& curve)
     {
         auto element = std::make_unique<MemoryElement>(document.get(), document->NextElementId(), category);
         memory::MemoryConnectorManager* connectors = element->CreateConnectorManager();
-        connectors->AddConnector(element.get(), zorv::Coordinate3d());
-        connectors->AddConnector(element.get(), zorv::Coordinate3d());
+        connectors->AddConnector(zorv::Coordinate3d());
+        connectors->AddConnector(zorv::Coordinate3d());
         element->SetPositionCurve(curve);
         return Add(std::move(element));
     }
@@ -386,31 +411,12 @@ void Scene::SetDocumentStates(bool a, bool b, bool c)
 
 zorv::IElement* Scene::AddGrid(const zorv::Vector3d& start, const zorv::Vector3d& end)
 {
-    zorv::OwnerPtr<zorv::ILine3d> line = zorv::ILine3d::Create(start, end);
-    if (!line)
-    {
-        return nullptr;
-    }
-    MemoryDocument* document = m_impl->document.get();
-    auto grid = std::make_unique<memory::MemoryGenericElement>(document, document->NextElementId(),
-                                                               Categories::BICU_NEW_GRID);
-    grid->SetPositionCurve(*line);
-    grid->SetGridObject(new MemoryGridNew(), &DeleteGridObject);
-    return m_impl->Add(std::move(grid));
+    return m_impl->AddGrid(start, end, true);
 }
 
 zorv::IElement* Scene::AddOldStyleGrid(const zorv::Vector3d& start, const zorv::Vector3d& end)
 {
-    zorv::OwnerPtr<zorv::ILine3d> line = zorv::ILine3d::Create(start, end);
-    if (!line)
-    {
-        return nullptr;
-    }
-    MemoryDocument* document = m_impl->document.get();
-    auto grid = std::make_unique<memory::MemoryGenericElement>(document, document->NextElementId(),
-                                                               Categories::BICU_NEW_GRID);
-    grid->SetPositionCurve(*line);
-    return m_impl->Add(std::move(grid));
+    return m_impl->AddGrid(start, end, false);
 }
 
 zorv::IElement* Scene::AddReferencePlane(const zorv::Vector3d& start, const zorv::Vector3d& end)
@@ -485,7 +491,7 @@ zorv::IElement* Scene::AddFitting(const zorv::Vector3d& point,
     memory::MemoryConnectorManager* manager = fitting->CreateConnectorManager();
     for (const zorv::Coordinate3d& frame : connectors)
     {
-        manager->AddConnector(fitting, frame);
+        manager->AddConnector(frame);
     }
     return fitting;
 }

@@ -153,6 +153,15 @@ TEST_F(SelfDimensions, PointsOnOneSpotOfThePlanGiveNothing)
     EXPECT_TRUE(m_linear->CreateSelfDimension(m_view, nullptr, proxy));
     EXPECT_EQ(proxy->GetTemporaryDimensionCount(), 0);
     EXPECT_TRUE(zorv::DebugMessageMgr::GetWarnings().empty());
+
+    // Projections that differ at all, however little, are a line: the comparison is exact.
+    quil::TemporaryDimensionProxyDriveObjectBase* hair =
+        DrawLine(Vector3d(500, 500, 0), Vector3d(500 + 1e-10, 500, 1000));
+    EXPECT_TRUE(m_linear->CreateSelfDimension(m_view, nullptr, hair));
+    const std::vector<ITemporaryLengthDimension*> lengths = LengthDimensionsOf(hair);
+    ASSERT_EQ(lengths.size(), 1u);
+    EXPECT_EQ(lengths[0]->GetSide(), 2);
+    EXPECT_EQ(hair->GetTemporaryDimensionCount(), 1);
 }
 
 TEST_F(SelfDimensions, LinearNeedsTwoPointsAViewAndAWorkPlane)

@@ -98,8 +98,8 @@ protected:
                                                       const zorv::Vector3d& onArc)
     {
         return quil::ITemporaryArcBy3PtsDimension::Create(m_modelView, ProxyRef(start, Normal(), 0),
-                                                          ProxyRef(end, Normal(), 1), ProxyRef(onArc, Normal(), 2),
-                                                          10.0);
+                                                          ProxyRef(end, Normal(), 1),
+                                                          ProxyRef(onArc, Normal(), 2), 10.0);
     }
 
     // Whether the document still holds the dimension's element.

@@ -65,6 +65,8 @@ TEST_F(SelectedDriveObjectTest, WithoutCurrentViewTheTypeStaysNoneButTheGroupIsT
     EXPECT_EQ(-1, driveObject.m_elementType);
     EXPECT_EQ(1, Warned(L"pUiView为空"));
     EXPECT_EQ(1, Warned(L"pModleView为空"));
+    EXPECT_TRUE(driveObject.m_opStrategyGroup);
+    EXPECT_TRUE(driveObject.HasReferenceStrategy());
     EXPECT_EQ(nullptr, TemporaryDimensionSelectedDriveObject::GetCurrentModelView());
 
     // The points are asked anew at each call; the type stays as it was fixed.

@@ -287,6 +287,30 @@ TEST_F(ManagerDrawingTest, ACameraChangeWhileDrawingRecollectsTheCandidates)
     EXPECT_EQ(0, Counts(L"UpdateSelector").begins);
 }
 
+TEST_F(ManagerDrawingTest, ACameraChangeBeforeTheFirstCollectionOrInTheSelectedStateDoesNothing)
+{
+    // Never collected: the camera leaves that to the next move, which collects (timed).
+    StartPoint();
+    Scene::FireCameraChanged(m_view);
+    ASSERT_TRUE(Move(2500.0, 1000.0));
+    EXPECT_EQ(1, Counts(L"UpdateSelector").begins);
+
+    // In the selected state the camera does not re-collect: a grid added meanwhile stays unseen.
+    StartPoint();
+    m_opManager->SetDriveObjectStatus(quil::Selected);
+    m_scene->AddGrid(Vector3d(2000.0, -2000.0, 0.0), Vector3d(2000.0, 5000.0, 0.0));
+    Scene::FireCameraChanged(m_view);
+    // The drive object's own state change, which leaves the candidates as they are.
+    DriveObjectBase()->SetDriveObjectStatus(quil::SelectingFirstPoint);
+    ASSERT_TRUE(Move(2500.0, 1000.0));
+    ExpectValues({1000.0, 2500.0}, Values());
+
+    Scene::FireCameraChanged(m_view);
+    ASSERT_TRUE(Move(2500.0, 1000.0));
+    ExpectValues({500.0, 1000.0}, Values());
+    EXPECT_EQ(1, Counts(L"UpdateSelector").begins);
+}
+
 TEST_F(ManagerIndicatorTest, TheIndicatorSwitchesThePickAuxiliaryOffAndAnswersFalse)
 {
     platform::testing::PickPointAction action;

@@ -1,5 +1,6 @@
 // Interned class types, identities, owning and weak pointers, and the event source.
 
+#include "zorv/Any.h"
 #include "zorv/Event.h"
 #include "zorv/Identity.h"
 #include "zorv/ObjectModel.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -217,6 +219,24 @@ TEST(WeakPtrTest, ExpiresWhenTheObjectIsDestroyed)
 }
 
 // ---------------------------------------------------------------------------------------------------------------
+// Any
+
+TEST(AnyTest, CastsToAWrongTypeThrowOrGiveNull)
+{
+    using Payload = std::pair<zorv::ElementId, double>;
+    const zorv::Any value = Payload(zorv::ElementId(7), 2.5);
+    const Payload* payload = zorv::any_cast<Payload>(&value);
+    ASSERT_NE(payload, nullptr);
+    EXPECT_EQ(payload->first, zorv::ElementId(7));
+    EXPECT_EQ(zorv::any_cast<Payload>(value).second, 2.5);
+
+    EXPECT_EQ(zorv::any_cast<double>(&value), nullptr);
+    EXPECT_EQ((zorv::any_cast<std::pair<int, double>>(&value)), nullptr);
+    EXPECT_THROW(zorv::any_cast<double>(value), zorv::bad_any_cast);
+    EXPECT_EQ(zorv::any_cast<Payload>(static_cast<const zorv::Any*>(nullptr)), nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
 // Events
 
 struct Args
@@ -321,6 +341,28 @@ TEST(EventTest, HandlersMayAddAndRemoveHandlersDuringACall)
     calls.clear();
     event.Fire(&args);
     EXPECT_EQ(calls, (std::vector<std::string>{"adder", "last", "added"}));
+}
+
+TEST(EventTest, ARemovalNeverTakesTheRegistrationOfADestroyedHandlerAtTheSameAddress)
+{
+    TestEvent event;
+    alignas(Handler) unsigned char storage[sizeof(Handler)];
+    Handler* first = new (storage) Handler("first");
+    event.AddHandler(first);
+    first->~Handler(); // destroyed without being removed
+
+    Handler* second = new (storage) Handler("second");
+    ASSERT_EQ(static_cast<void*>(second), static_cast<void*>(first));
+    event.AddHandler(second);
+    EXPECT_EQ(event.HandlerCount(), 1u);
+    event.RemoveHandler(second);
+    EXPECT_EQ(event.HandlerCount(), 0u);
+
+    std::vector<std::string> calls;
+    Args args{&calls};
+    event.Fire(&args);
+    EXPECT_TRUE(calls.empty());
+    second->~Handler();
 }
 
 TEST(EventTest, ArgumentsAnswerTheirOwnClassType)

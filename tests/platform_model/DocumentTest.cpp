@@ -146,6 +146,15 @@ TEST_F(DocumentTest, ModelViewsAreElementsOfTheirDocument)
 
     scene.CloseView(view);
     EXPECT_EQ(scene.GetDocument()->GetElement(id), nullptr);
+
+    // A model view deleted from the document under its UI view leaves that view without one.
+    zorv::IUiView* other = scene.AddPlanView();
+    const zorv::ElementId otherId = Scene::GetModelView(other)->GetElementId();
+    ASSERT_TRUE(scene.DeleteElement(otherId));
+    EXPECT_EQ(scene.GetDocument()->GetElement(otherId), nullptr);
+    EXPECT_EQ(other->GetModelView(), nullptr);
+    EXPECT_EQ(Scene::GetModelView(other), nullptr);
+    scene.CloseView(other);
 }
 
 TEST_F(DocumentTest, DocumentsHaveUniqueRuntimeIdsAndNormalStates)

@@ -240,21 +240,30 @@ TEST_F(ElementTest, DerivedGraphicsNodesByShape)
     EXPECT_EQ(deviceNodes[0]->GetNodeType(), zorv::IGraphicsNode::PointNodeType);
     EXPECT_TRUE(Scene::GetGraphicsNodes(family).empty());
 
-    const std::vector<Vector3d> gridPoints = AsMemoryElement(grid)->GetGeometryPoints();
-    ASSERT_EQ(gridPoints.size(), 2u);
-    EXPECT_TRUE(Near(gridPoints[1], Vector3d(100, 0, 0)));
-    const std::vector<Vector3d> devicePoints = AsMemoryElement(device)->GetGeometryPoints();
-    ASSERT_EQ(devicePoints.size(), 1u);
-    EXPECT_TRUE(Near(devicePoints[0], Vector3d(5, 5, 0)));
+    using platform::memory::GeometryOutline;
+    const std::vector<GeometryOutline> gridOutlines = AsMemoryElement(grid)->GetGeometryOutlines();
+    ASSERT_EQ(gridOutlines.size(), 1u);
+    ASSERT_EQ(gridOutlines[0].points.size(), 2u);
+    EXPECT_FALSE(gridOutlines[0].closed);
+    EXPECT_TRUE(Near(gridOutlines[0].points[1], Vector3d(100, 0, 0)));
+    const std::vector<GeometryOutline> deviceOutlines = AsMemoryElement(device)->GetGeometryOutlines();
+    ASSERT_EQ(deviceOutlines.size(), 1u);
+    ASSERT_EQ(deviceOutlines[0].points.size(), 1u);
+    EXPECT_TRUE(Near(deviceOutlines[0].points[0], Vector3d(5, 5, 0)));
 
-    // A group has its members' geometry (for picking).
+    // A group has its members' outlines, each on its own (for picking).
     zorv::IElement* group = scene.AddGroup({grid->GetElementId(), device->GetElementId()});
     EXPECT_TRUE(Scene::GetGraphicsNodes(group).empty());
-    EXPECT_EQ(AsMemoryElement(group)->GetGeometryPoints().size(), 3u);
+    const std::vector<GeometryOutline> groupOutlines = AsMemoryElement(group)->GetGeometryOutlines();
+    ASSERT_EQ(groupOutlines.size(), 2u);
+    EXPECT_EQ(groupOutlines[0].points.size(), 2u);
+    EXPECT_EQ(groupOutlines[1].points.size(), 1u);
 
-    // An arc's geometry points lie on the arc, its ends included.
+    // An arc's outline lies on the arc, its ends included.
     zorv::IElement* arc = scene.AddArcPipe(Vector3d(100, 0, 0), Vector3d(-100, 0, 0), Vector3d(0, 100, 0));
-    const std::vector<Vector3d> arcPoints = AsMemoryElement(arc)->GetGeometryPoints();
+    const std::vector<GeometryOutline> arcOutlines = AsMemoryElement(arc)->GetGeometryOutlines();
+    ASSERT_EQ(arcOutlines.size(), 1u);
+    const std::vector<Vector3d>& arcPoints = arcOutlines[0].points;
     ASSERT_GT(arcPoints.size(), 3u);
     EXPECT_TRUE(Near(arcPoints.front(), Vector3d(100, 0, 0), 1e-6));
     EXPECT_TRUE(Near(arcPoints.back(), Vector3d(-100, 0, 0), 1e-6));
@@ -299,7 +308,12 @@ TEST_F(ElementTest, WallSideFacesLieLeftThenRightOfTheLocationLine)
         EXPECT_DOUBLE_EQ(minZ, 0.0);
         EXPECT_DOUBLE_EQ(maxZ, 3000.0);
     }
-    EXPECT_EQ(memoryWall->GetGeometryPoints().size(), 2u + 4u + 4u);
+    // The location line, then the two faces as closed boundaries.
+    const std::vector<platform::memory::GeometryOutline> outlines = memoryWall->GetGeometryOutlines();
+    ASSERT_EQ(outlines.size(), 3u);
+    EXPECT_FALSE(outlines[0].closed);
+    EXPECT_TRUE(outlines[1].closed && outlines[2].closed);
+    EXPECT_EQ(outlines[1].points.size(), 4u);
 
     // A wall along +y has its left face at -x.
     zorv::IElement* north = scene.AddWall(Vector3d(0, 0, 0), Vector3d(0, 500, 0), 100.0);

@@ -313,6 +313,19 @@ TEST_F(UiTest, CurrentActionIsSettable)
     EXPECT_EQ(bare.GetAuxiliary(), nullptr);
     zorv::IActionManager::SetCurrentAction(nullptr);
     EXPECT_EQ(zorv::IActionManager::CurrentAction(), nullptr);
+
+    // An action that ends while current leaves no action behind; one that is not current changes nothing.
+    {
+        platform::testing::PickPointAction ending;
+        zorv::IActionManager::SetCurrentAction(&ending);
+    }
+    EXPECT_EQ(zorv::IActionManager::CurrentAction(), nullptr);
+    zorv::IActionManager::SetCurrentAction(&action);
+    {
+        platform::testing::PickPointAction other;
+    }
+    EXPECT_EQ(zorv::IActionManager::CurrentAction(), &action);
+    zorv::IActionManager::SetCurrentAction(nullptr);
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 #include "zorv/Snap.h"
 #include "zorv/Ui.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace
 {
 
@@ -75,6 +78,47 @@ TEST(ResetWorldTest, ClearsTheProcessWideStateButKeepsScenes)
     EXPECT_EQ(scene.GetDocument()->GetElement(grid->GetElementId()), grid);
     EXPECT_EQ(Scene::GetModelView(view), modelView);
     zorv::ISelection::Get()->GetSelectionChangeEvent()->RemoveHandler(&selectionHandler);
+}
+
+// A static of another module, built before the platform's singletons are first used and destroyed at exit
+// after them in the usual order: every singleton still serves it.
+class LateStaticUser
+{
+public:
+    ~LateStaticUser()
+    {
+        zorv::DebugMessageMgr::ShowDebugWarn("late.cpp", "Late::~Late", 1, L"late", L"author", L"date");
+        const bool served = zorv::DebugMessageMgr::CountWarnings(L"late") == 1 &&
+                            zorv::IDocumentManager::Get()->GetDocumentEvent() != nullptr &&
+                            zorv::IDocumentManager::Get()->GetDocumentByRuntimeId(m_runtimeId) == nullptr &&
+                            zorv::IUiDocumentViewManager::Get()->GetCurrentUiView() == nullptr &&
+                            zorv::ISelection::Get()->GetGraphicsNodeReferences().empty() &&
+                            zorv::DebugMode::Find(L"PlatformModelLateProbe") == nullptr &&
+                            zorv::TranslatorManager::Get()->Translate(L"c", L"t") == L"t" &&
+                            zorv::ISnapSettings::GetGlobalSnapSettings() != nullptr;
+        std::fputs(served ? "served\n" : "not served\n", stderr);
+    }
+    void SetRuntimeId(int runtimeId) { m_runtimeId = runtimeId; }
+
+private:
+    int m_runtimeId = -1;
+};
+
+TEST(SingletonLifetimeTest, PlatformSingletonsOutliveTheStaticsOfOtherModules)
+{
+    EXPECT_EXIT(
+        {
+            static LateStaticUser s_user;
+            {
+                Scene scene;
+                scene.AddPlanView();
+                s_user.SetRuntimeId(scene.GetDocument()->GetRuntimeId());
+                ZORV_DEBUG_WARN(L"early", L"author", L"date");
+                platform::testing::ResetWorld();
+            }
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "^served\n$");
 }
 
 } // namespace

@@ -181,6 +181,86 @@ TEST_F(PickTest, RefusedNodesAreDroppedAndNothingKeptIsAnEmptyResult)
     EXPECT_FALSE(zorv::IPicker::PickByRectangle(nullptr));
 }
 
+// Which elements a small square pick of the given half size around a point touches, seen in a frame.
+struct OverlapCase
+{
+    const char* name;
+    Vector3d centre;
+    std::vector<int> picked; // indices into the scene's elements
+};
+
+TEST_F(PickTest, OnlyTheElementsWhoseOwnGeometryMeetsTheRectangleArePicked)
+{
+    // 0: a pipe that runs across the whole square from far outside; 1: a group of two pipes far apart;
+    // 2: a pipe that carries a second, distant node; 3: a wall along x at y = -3000, 200 thick.
+    std::vector<zorv::IElement*> elements;
+    elements.push_back(m_scene->AddPipe(Vector3d(-20000.0, 0.0, 0.0), Vector3d(20000.0, 0.0, 0.0)));
+    zorv::IElement* left = m_scene->AddPipe(Vector3d(0.0, 2000.0, 0.0), Vector3d(1000.0, 2000.0, 0.0));
+    zorv::IElement* right = m_scene->AddPipe(Vector3d(5000.0, 4000.0, 0.0), Vector3d(6000.0, 4000.0, 0.0));
+    Scene::SetVisible(left, false);
+    Scene::SetVisible(right, false);
+    elements.push_back(m_scene->AddGroup({left->GetElementId(), right->GetElementId()}));
+    zorv::IElement* marked = m_scene->AddPipe(Vector3d(0.0, 6000.0, 0.0), Vector3d(1000.0, 6000.0, 0.0));
+    Scene::AddGraphicsNode(marked, zorv::IGraphicsPoint::Create(Vector3d(9000.0, 9000.0, 0.0)));
+    elements.push_back(marked);
+    elements.push_back(m_scene->AddWall(Vector3d(0.0, -3000.0, 0.0), Vector3d(4000.0, -3000.0, 0.0), 200.0));
+
+    const OverlapCase cases[] = {
+        {"across the long pipe", Vector3d(500.0, 0.0, 0.0), {0}},
+        {"at a group member's end", Vector3d(1000.0, 2000.0, 0.0), {1}},
+        {"between the group's members", Vector3d(3000.0, 3000.0, 0.0), {}},
+        {"at the distant node", Vector3d(9000.0, 9000.0, 0.0), {2}},
+        {"between a pipe and its distant node", Vector3d(5000.0, 7500.0, 0.0), {}},
+        {"on the wall's side face", Vector3d(2000.0, -2900.0, 0.0), {3}},
+        {"between the wall's faces, off its axis", Vector3d(2000.0, -2950.0, 0.0), {}},
+    };
+    for (const OverlapCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        zorv::OwnerPtr<zorv::IRectPickContext> context = zorv::IRectPickContext::Create();
+        context->SetDocument(Document());
+        const zorv::Coordinate3d frame(c.centre, Vector3d(1.0, 0.0, 0.0), Vector3d(0.0, 1.0, 0.0));
+        context->SetRectangle(c.centre + Vector3d(10.0, 10.0, 0.0), c.centre - Vector3d(10.0, 10.0, 0.0),
+                              frame);
+        zorv::OwnerPtr<zorv::IPickResult> result = zorv::IPicker::PickByRectangle(context.get());
+        ASSERT_TRUE(result);
+        std::set<ElementId> expected;
+        for (int index : c.picked)
+        {
+            expected.insert(elements[static_cast<std::size_t>(index)]->GetElementId());
+        }
+        const std::vector<ElementId> picked = PickedIds(*result);
+        EXPECT_EQ(std::set<ElementId>(picked.begin(), picked.end()), expected);
+    }
+}
+
+TEST_F(PickTest, AFaceSeenHeadOnIsPickedWhereItCoversTheRectangle)
+{
+    // In an elevation frame (X along x, Y along z) the wall's side faces cover x 0..4000, z 0..3000.
+    zorv::IElement* wall =
+        m_scene->AddWall(Vector3d(0.0, 0.0, 0.0), Vector3d(4000.0, 0.0, 0.0), 200.0, 3000.0);
+    RecordingFilter filter;
+    filter.refusedNodeType = zorv::IGraphicsNode::CurveNodeType;
+    struct Case
+    {
+        Vector3d centre;
+        std::size_t faces;
+    };
+    const Case cases[] = {{Vector3d(2000.0, -5000.0, 1500.0), 2u}, {Vector3d(5000.0, -5000.0, 1500.0), 0u}};
+    for (const Case& c : cases)
+    {
+        zorv::OwnerPtr<zorv::IRectPickContext> context = zorv::IRectPickContext::Create();
+        context->SetDocument(Document());
+        context->SetPickFilter(&filter);
+        const zorv::Coordinate3d frame(c.centre, Vector3d(1.0, 0.0, 0.0), Vector3d(0.0, 0.0, 1.0));
+        context->SetRectangle(c.centre + Vector3d(10.0, 0.0, 10.0), c.centre - Vector3d(10.0, 0.0, 10.0),
+                              frame);
+        zorv::OwnerPtr<zorv::IPickResult> result = zorv::IPicker::PickByRectangle(context.get());
+        ASSERT_TRUE(result);
+        EXPECT_EQ(PickedIds(*result), std::vector<ElementId>(c.faces, wall->GetElementId()));
+    }
+}
+
 TEST_F(PickTest, RectangleContextKeepsWhatItIsGiven)
 {
     zorv::OwnerPtr<zorv::IRectPickContext> context = zorv::IRectPickContext::Create();

@@ -78,6 +78,18 @@ TEST_F(TemporaryDimensionTest, LengthMeasuresAlongTheSecondNormalOrElseTheFirst)
                        Coordinate3d(Vector3d(0.0, 100.0, 0.0), Vector3d::Zero), 0));
     ASSERT_NE(alongFirst, nullptr);
     EXPECT_NEAR(alongFirst->GetValue(), 600.0, 1e-9);
+
+    // Neither frame with a Z axis: nothing to measure along, no dimension line, no grips.
+    ITemporaryLengthDimension* alongNone =
+        MakeLength(quil::ITemporaryDimensionProxyReference::Create(
+                       Coordinate3d(Vector3d(300.0, -500.0, 0.0), Vector3d::Zero), 0),
+                   quil::ITemporaryDimensionProxyReference::Create(
+                       Coordinate3d(Vector3d(0.0, 100.0, 0.0), Vector3d::Zero), 0));
+    ASSERT_NE(alongNone, nullptr);
+    EXPECT_EQ(alongNone->GetValue(), 0.0);
+    Vector3d p1, p2, p3, p4;
+    EXPECT_FALSE(alongNone->GetGripPositions(p1, p2, p3, p4));
+    EXPECT_TRUE(sibling_test::IsNoFrame(alongNone->GetTextCoordinate()));
 }
 
 TEST_F(TemporaryDimensionTest, LengthTextFrameSitsMidLineFacingTheViewer)

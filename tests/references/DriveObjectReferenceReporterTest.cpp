@@ -1,5 +1,7 @@
 #include "ReferencesTestSupport.h"
 
+#include "ITemporaryDimensionReferenceReporterFactory.h"
+#include "ITemporaryDimensionReferenceStrategyManager.h"
 #include "driveobjects/QuilTemporaryDimensionLinearProxyDriveObject.h"
 #include "driveobjects/QuilTemporaryDimensionPointProxyDriveObject.h"
 #include "driveobjects/QuilTemporaryDimensionSelectedDriveObject.h"
@@ -227,6 +229,66 @@ TEST_F(DriveObjectReferenceReporterTest, SelectedElementThatIsGoneLeavesTheFlag)
     EXPECT_TRUE(sameDirectionOnly);
     EXPECT_TRUE(refs.empty());
     EXPECT_EQ(Warned(L"pElement为空"), 1);
+}
+
+// A selected element that cannot be reported, or a drive object of no known kind: false, nothing appended
+// and the flag as the caller had it.
+TEST_F(DriveObjectReferenceReporterTest, UnreportableDriveObjectsLeaveTheFlag)
+{
+    // Neither a selected nor a proxy drive object.
+    class OtherDriveObject final : public quil::TemporaryDimensionDriveObjectBase
+    {
+    public:
+        OtherDriveObject() : quil::TemporaryDimensionDriveObjectBase(0) {}
+        int GetPointCount() override { return 1; }
+        Vector3d GetPoint(int) override { return Vector3d::Zero; }
+        zorv::UniIdentity GetCategoryUid() override { return cat::BICU_PIPING_DEVICE; }
+        Vector3d GetObjectDir(const zorv::IModelView*) override { return Vector3d::UnitX; }
+        bool GetStartPoint(Vector3d&) override { return false; }
+        bool GetEndPoint(Vector3d&) override { return false; }
+        bool GetOnArcPoint(Vector3d&) override { return false; }
+        bool GetCenterPoint(Vector3d&) override { return false; }
+    };
+
+    zorv::IElement* bare = m_scene->AddDevice(Vector3d(0.0, 0.0, 0.0), Vector3d::UnitX);
+    quil::TemporaryDimensionSelectedDriveObject bareDriveObject(bare);
+    Scene::RemoveBasicInformation(bare);
+    zorv::IElement* device = m_scene->AddDevice(Vector3d(500.0, 0.0, 0.0), Vector3d::UnitX);
+    quil::TemporaryDimensionSelectedDriveObject deviceDriveObject(device);
+    OtherDriveObject other;
+
+    quil::ITemporaryDimensionReferenceStrategyManager* manager =
+        quil::ITemporaryDimensionReferenceStrategyManager::Get();
+    struct Row
+    {
+        const char* name;
+        quil::TemporaryDimensionDriveObjectBase* driveObject;
+        bool withFactory;
+        const wchar_t* warning;
+    } rows[] = {
+        {"element without basic information", &bareDriveObject, true, L"pBasicInfo为空"},
+        {"no reporter", &deviceDriveObject, false, L"opReporter为空"},
+        {"unknown kind", &other, true, L"未知驱动对象类型"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        zorv::DebugMessageMgr::ClearWarnings();
+        manager->SetReferenceReporterFactory(
+            row.withFactory ? quil::ITemporaryDimensionReferenceReporterFactory::Get()
+                            : zorv::OwnerPtr<quil::ITemporaryDimensionReferenceReporterFactory>());
+        for (const bool before : {false, true})
+        {
+            bool sameDirectionOnly = before;
+            ReferenceList refs;
+            EXPECT_FALSE(Report(row.driveObject, sameDirectionOnly, refs));
+            EXPECT_EQ(sameDirectionOnly, before);
+            EXPECT_TRUE(refs.empty());
+        }
+        EXPECT_EQ(zorv::DebugMessageMgr::GetWarningMessages(),
+                  (std::vector<std::wstring>{row.warning, row.warning}));
+    }
+    manager->SetReferenceReporterFactory(quil::ITemporaryDimensionReferenceReporterFactory::Get());
 }
 
 } // namespace

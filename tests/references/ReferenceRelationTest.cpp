@@ -160,6 +160,27 @@ TEST_F(ReferenceRelationTest, DocumentNotFound)
     EXPECT_EQ(Warned(L"pDoc is nullptr"), 3);
 }
 
+// Stored before its document existed, the record keeps default stamps: once the document is there, the
+// element's real category no longer matches.
+TEST_F(ReferenceRelationTest, RecordStoredBeforeItsDocumentExisted)
+{
+    const int laterDocId = docId + 1;
+    const ElementId laterDeviceId(500);
+    TemporaryDimensionReferenceRelation record(laterDocId, laterDeviceId, viewId, Vector3d::UnitX, SelfRef(),
+                                               GridRef(grid));
+    EXPECT_EQ(Warned(L"pDoc is nullptr"), 1);
+
+    Scene later;
+    ASSERT_EQ(later.GetDocument()->GetRuntimeId(), laterDocId);
+    later.SetNextElementId(laterDeviceId);
+    ASSERT_EQ(later.AddDevice(Vector3d(0.0, 0.0, 0.0), Vector3d::UnitX)->GetElementId(), laterDeviceId);
+
+    EXPECT_FALSE(record.ValidateReferenceRelation(laterDeviceId, None, None, None, None));
+    // Ids that name nothing there still agree with the default stamps.
+    EXPECT_TRUE(record.ValidateReferenceRelation(ElementId(987654321), None, None, None, None));
+    EXPECT_EQ(Warned(L"pDoc is nullptr"), 1);
+}
+
 TEST_F(ReferenceRelationTest, DirectionAndMoves)
 {
     TemporaryDimensionReferenceRelation record = Record();

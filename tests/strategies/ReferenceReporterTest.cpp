@@ -267,6 +267,32 @@ TEST_F(ReferenceReporterTest, NoPointsNullElementAndNullView)
     EXPECT_EQ(zorv::DebugMessageMgr::CountWarnings(L"pModelView为空"), 2);
 }
 
+// A reference without a plane normal stands across no direction, also not across the zero direction that
+// every normal is parallel to.
+TEST_F(ReferenceReporterTest, ReferenceWithoutANormalNeverPasses)
+{
+    zorv::IElement* pFacing = m_scene.AddPointFamily({500.0, 0.0, 0.0}, X);
+    zorv::IElement* pUndirected = m_scene.AddPointFamily({800.0, 0.0, 0.0}, Vector3d::Zero);
+    ASSERT_TRUE(quil::ITemporaryDimensionPositioningReference::Create(pUndirected, 0, Vector3d::Zero)
+                    ->GetCoordinate(m_pModelView)
+                    .GetZ()
+                    .IsZero());
+
+    ReferenceList facing;
+    EXPECT_TRUE(Report(Context(pFacing, L"PositionComponent", Vector3d::Zero), facing));
+    ExpectReferences(facing, {{0, 0.0, {500.0, 0.0, 0.0}, X}, {1, 0.0, {500.0, 0.0, 0.0}, Y}}, pFacing);
+
+    for (const Vector3d& direction : {X, Y, Vector3d::Zero})
+    {
+        ReferenceList references;
+        EXPECT_TRUE(Report(Context(pUndirected, L"PositionComponent", direction), references));
+        // A point has no geometry to carry an end-point reference's plane.
+        EXPECT_TRUE(Report(Context(pFacing, L"ElementEndPoint", direction), references));
+        EXPECT_TRUE(references.empty());
+    }
+    EXPECT_TRUE(zorv::DebugMessageMgr::GetWarnings().empty());
+}
+
 class LinkedWallReporterTest : public ReferenceReporterTest
 {
 protected:

@@ -142,12 +142,10 @@ public:
     static bool GetWallInfo(zorv::IDocument* document, const zorv::ElementId& id, VONDRAWallInfo& info);
     // From *point along direction, the first side face of a listed linked wall, as one pick whose first node
     // names that wall; empty when no face is hit. A null view is tolerated.
-    static zorv::OwnerPtr<zorv::IPickResult> GetPickedLinkWallResult(zorv::IUiView* view,
-                                                                     const zorv::Vector3d& direction,
-                                                                     double tolerance, zorv::Vector3d* point,
-                                                                     zorv::IPickTarget* pickTarget,
-                                                                     const std::vector<zorv::ElementId>* ids,
-                                                                     int mode);
+    static zorv::OwnerPtr<zorv::IPickResult>
+    GetPickedLinkWallResult(zorv::IUiView* view, const zorv::Vector3d& direction, double tolerance,
+                            zorv::Vector3d* point, zorv::IPickTarget* pickTarget,
+                            const std::vector<zorv::ElementId>* ids, int mode);
 };
 
 class IVONDRAUtils

@@ -76,12 +76,11 @@ class ITemporaryDimensionPositioningReference : public ITemporaryDimensionRefere
 public:
     ZORV_DECLARE_CLASS_TYPE("quil::ITemporaryDimensionPositioningReference")
     // Empty for a null element.
+    static zorv::OwnerPtr<ITemporaryDimensionReference>
+    Create(const zorv::IElement* element, PositioningReferenceDirectionType type, double factor);
     static zorv::OwnerPtr<ITemporaryDimensionReference> Create(const zorv::IElement* element,
-                                                                PositioningReferenceDirectionType type,
-                                                                double factor);
-    static zorv::OwnerPtr<ITemporaryDimensionReference> Create(const zorv::IElement* element,
-                                                                PositioningReferenceDirectionType type,
-                                                                const zorv::Vector3d& offset);
+                                                               PositioningReferenceDirectionType type,
+                                                               const zorv::Vector3d& offset);
 
     virtual PositioningReferenceDirectionType GetDirectionType() const = 0;
     // The direction set, else the X axis of the frame in the current view.
@@ -95,7 +94,8 @@ class ITemporaryDimensionProxyReference : public ITemporaryDimensionReference
 {
 public:
     ZORV_DECLARE_CLASS_TYPE("quil::ITemporaryDimensionProxyReference")
-    static zorv::OwnerPtr<ITemporaryDimensionReference> Create(const zorv::Coordinate3d& frame, int pointIndex);
+    static zorv::OwnerPtr<ITemporaryDimensionReference> Create(const zorv::Coordinate3d& frame,
+                                                               int pointIndex);
     virtual int GetPointIndex() const = 0;
     virtual void SetCoordinate(const zorv::Coordinate3d& frame) = 0;
 };
@@ -120,8 +120,8 @@ class ITemporaryDimensionGraphicsNodeReference : public ITemporaryDimensionRefer
 public:
     ZORV_DECLARE_CLASS_TYPE("quil::ITemporaryDimensionGraphicsNodeReference")
     // Empty for an empty node reference.
-    static zorv::OwnerPtr<ITemporaryDimensionReference> Create(
-        zorv::OwnerPtr<zorv::IGraphicsNodeReference> nodeReference);
+    static zorv::OwnerPtr<ITemporaryDimensionReference>
+    Create(zorv::OwnerPtr<zorv::IGraphicsNodeReference> nodeReference);
     virtual const zorv::IGraphicsNodeReference* GetGraphicsNodeReference() const = 0;
 };
 
@@ -164,9 +164,9 @@ public:
     // Null for a null view or an empty reference, and when a test forces it.
     static ITemporaryLengthDimension* Create(zorv::IModelView* modelView,
                                              zorv::OwnerPtr<ITemporaryDimensionReference> first,
-                                             zorv::OwnerPtr<ITemporaryDimensionReference> second, double width,
-                                             TemporaryDimensionDrivedType drivedType, const zorv::ElementId& element,
-                                             bool sameDirectionOnly);
+                                             zorv::OwnerPtr<ITemporaryDimensionReference> second,
+                                             double width, TemporaryDimensionDrivedType drivedType,
+                                             const zorv::ElementId& element, bool sameDirectionOnly);
 
     // The first reference.
     virtual ITemporaryDimensionReference* GetTargetReference() = 0;
@@ -215,7 +215,8 @@ public:
     // The point on the arc, then the centre.
     static ITemporaryRadiusDimension* Create(zorv::IModelView* modelView,
                                              zorv::OwnerPtr<ITemporaryDimensionReference> first,
-                                             zorv::OwnerPtr<ITemporaryDimensionReference> second, double width);
+                                             zorv::OwnerPtr<ITemporaryDimensionReference> second,
+                                             double width);
 };
 
 // The arc dimension over start, end and on-arc references.
@@ -226,7 +227,8 @@ public:
     static ITemporaryArcBy3PtsDimension* Create(zorv::IModelView* modelView,
                                                 zorv::OwnerPtr<ITemporaryDimensionReference> first,
                                                 zorv::OwnerPtr<ITemporaryDimensionReference> second,
-                                                zorv::OwnerPtr<ITemporaryDimensionReference> third, double width);
+                                                zorv::OwnerPtr<ITemporaryDimensionReference> third,
+                                                double width);
 };
 
 // A grip at one end of a temporary length dimension; an element of category
@@ -254,7 +256,8 @@ class QuilTemporaryDimensionCommonUtils
 {
 public:
     // 1 point for a point-placed element, 2 for a line (start, end), 3 for an arc (start, end, middle),
-    // or the points a test set; false for null arguments.
+    // or the points a test set; false for a null element (a null view is accepted: the points do not depend
+    // on the view).
     static bool GetElementReferencePoints(const zorv::IElement* element, std::vector<zorv::Vector3d>& points,
                                           const zorv::IModelView* modelView);
     // The element's direction in the view (a curve's tangent at its start projected onto the work plane, or
@@ -272,10 +275,12 @@ public:
                                const zorv::IElement** joined, const zorv::IElement** second = nullptr);
     // For the element joined at that end: the end point, the element's direction into itself and the
     // joined neighbour's direction away from the joint; writes nothing and answers false when none is joined.
-    static bool GetElementEdgeJoinPointAndDirection(const zorv::IElement* element, int end, zorv::Vector3d* position,
-                                                    zorv::Vector3d* direction, zorv::Vector3d* connectedDirection);
+    static bool GetElementEdgeJoinPointAndDirection(const zorv::IElement* element, int end,
+                                                    zorv::Vector3d* position, zorv::Vector3d* direction,
+                                                    zorv::Vector3d* connectedDirection);
     // The fraction of the position curve's length from its start; false when the point is off the geometry.
-    static bool GetPositionPointFactorOnGeometry(const zorv::IElement* element, const zorv::IModelView* modelView,
+    static bool GetPositionPointFactorOnGeometry(const zorv::IElement* element,
+                                                 const zorv::IModelView* modelView,
                                                  const zorv::Vector3d& point, double& factor);
     // An element of a linked model.
     static bool IsCollaborationObject(const zorv::IElement* element);
@@ -284,7 +289,8 @@ public:
                                             const zorv::IGraphicsNodeReference* nodeReference,
                                             zorv::GraphicsNodeAndTransform& result);
     // Unit direction along which the length dimension measures, or the zero vector.
-    static zorv::Vector3d GetLengthDimensionDirection(zorv::IDocument* document, const zorv::ElementId& dimensionId);
+    static zorv::Vector3d GetLengthDimensionDirection(zorv::IDocument* document,
+                                                      const zorv::ElementId& dimensionId);
     // The element as a temporary dimension, or null.
     static const ITemporaryDimension* IsTemporaryDimension(const zorv::IElement* element);
     static bool IsLengthTemporaryDimension(const zorv::IElement* element);
@@ -313,7 +319,8 @@ public:
     virtual ~ITemporaryDimensionElementPositionManager() = default;
     static ITemporaryDimensionElementPositionManager* Get();
     // Whether an element's own dimensions show; true unless a test hid them. Accepts a null view.
-    virtual bool IsSelfDimensionVisible(const zorv::IModelView* modelView, const zorv::IElement* element) const = 0;
+    virtual bool IsSelfDimensionVisible(const zorv::IModelView* modelView,
+                                        const zorv::IElement* element) const = 0;
     virtual void SetSelfDimensionVisible(bool visible) = 0;
 };
 

@@ -44,8 +44,8 @@ std::string QualifiedFunctionName(const char* prettyFunction);
 class DebugMode
 {
 public:
-    DebugMode(const std::wstring& name, const std::wstring& description, int group, const std::wstring& remark,
-              const std::wstring& author, const std::wstring& date);
+    DebugMode(const std::wstring& name, const std::wstring& description, int group,
+              const std::wstring& remark, const std::wstring& author, const std::wstring& date);
     ~DebugMode();
     DebugMode(const DebugMode&) = delete;
     DebugMode& operator=(const DebugMode&) = delete;
@@ -113,7 +113,8 @@ public:
         std::vector<std::wstring> details;
     };
 
-    static bool PostNotification(int type, const std::wstring& text, const std::vector<std::wstring>& details);
+    static bool PostNotification(int type, const std::wstring& text,
+                                 const std::vector<std::wstring>& details);
 
     static const std::vector<Notification>& GetNotifications();
     static void ClearNotifications();
@@ -123,5 +124,6 @@ public:
 
 // Warns through the debug-message channel with the call site's file, qualified function and line.
 #define ZORV_DEBUG_WARN(message, author, date)                                                               \
-    ::zorv::DebugMessageMgr::ShowDebugWarn(__FILE__, ::zorv::QualifiedFunctionName(__PRETTY_FUNCTION__).c_str(), \
+    ::zorv::DebugMessageMgr::ShowDebugWarn(__FILE__,                                                         \
+                                           ::zorv::QualifiedFunctionName(__PRETTY_FUNCTION__).c_str(),       \
                                            __LINE__, (message), (author), (date))

@@ -23,13 +23,16 @@ public:
     {
         if (handler)
         {
+            DropExpired();
             m_handlers.push_back(Entry{handler, WeakPtr<H>(handler)});
         }
     }
 
-    // Removes one registration of the handler, the earliest; nothing when it is not held.
+    // Removes one live registration of the handler, the earliest; nothing when it is not held. A registration
+    // of a destroyed handler never matches, even when a new handler sits at its address.
     void RemoveHandler(H* handler)
     {
+        DropExpired();
         for (auto it = m_handlers.begin(); it != m_handlers.end(); ++it)
         {
             if (it->pHandler == handler)
@@ -86,6 +89,21 @@ private:
         H* pHandler;
         WeakPtr<H> weak;
     };
+
+    void DropExpired()
+    {
+        std::vector<Entry> live;
+        live.reserve(m_handlers.size());
+        for (Entry& entry : m_handlers)
+        {
+            if (entry.weak.Get())
+            {
+                live.push_back(std::move(entry));
+            }
+        }
+        m_handlers.swap(live);
+    }
+
     std::vector<Entry> m_handlers;
 };
 

@@ -107,7 +107,8 @@ class IPlane
 {
 public:
     virtual ~IPlane() = default;
-    // Directions derived from the normal as Coordinate3d(origin, normal) derives X and Y; empty for a zero normal.
+    // Directions derived from the normal as Coordinate3d(origin, normal) derives X and Y; empty for a zero
+    // normal.
     static OwnerPtr<IPlane> Create(const Vector3d& origin, const Vector3d& normal, const Intervald& rangeU,
                                    const Intervald& rangeV);
     // Spanned by dirU and dirV; empty when they are parallel or either is zero.

@@ -40,7 +40,8 @@ public:
 
     UniIdentity() = default;
 
-    static UniIdentity FromGuid(uint32_t data1, uint16_t data2, uint16_t data3, const std::array<uint8_t, 8>& data4);
+    static UniIdentity FromGuid(uint32_t data1, uint16_t data2, uint16_t data3,
+                                const std::array<uint8_t, 8>& data4);
 
     bool IsValid() const;
     bool HasSameValue(const UniIdentity& other) const { return m_bytes == other.m_bytes; }
@@ -61,5 +62,8 @@ inline const UniIdentity UniIdentity::InvalidUid{};
 
 template <> struct std::hash<zorv::ElementId>
 {
-    std::size_t operator()(const zorv::ElementId& id) const noexcept { return std::hash<int64_t>()(id.AsInt64()); }
+    std::size_t operator()(const zorv::ElementId& id) const noexcept
+    {
+        return std::hash<int64_t>()(id.AsInt64());
+    }
 };

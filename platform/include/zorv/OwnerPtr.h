@@ -37,7 +37,9 @@ public:
     }
 
     // Takes ownership with an explicit deleter, which receives `owned`.
-    OwnerPtr(T* object, void* owned, Deleter deleter) : m_pObject(object), m_pOwned(owned), m_deleter(deleter) {}
+    OwnerPtr(T* object, void* owned, Deleter deleter) : m_pObject(object), m_pOwned(owned), m_deleter(deleter)
+    {
+    }
 
     OwnerPtr(const OwnerPtr&) = delete;
     OwnerPtr& operator=(const OwnerPtr&) = delete;

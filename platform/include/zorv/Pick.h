@@ -90,7 +90,8 @@ public:
     virtual void SetViewData(const PickViewData& data) = 0;
     virtual void SetRay(OwnerPtr<ICurve3d> ray) = 0;
     // The corners in either order; the rectangle lies in the frame's X and Y.
-    virtual void SetRectangle(const Vector3d& corner2, const Vector3d& corner1, const Coordinate3d& frame) = 0;
+    virtual void SetRectangle(const Vector3d& corner2, const Vector3d& corner1,
+                              const Coordinate3d& frame) = 0;
     virtual void SetPickOption(bool option) = 0;
     // Borrowed.
     virtual void SetPickFilter(IPickFilter* filter) = 0;
@@ -127,7 +128,7 @@ public:
     void* QueryObject(const char* classType) const override
     {
         return IsSameClassType(classType, ClassType()) ? const_cast<ISelectionChangeEventHandler*>(this)
-                                                        : nullptr;
+                                                       : nullptr;
     }
     virtual void On(ISelectionChangeEventArgs* args) = 0;
 };

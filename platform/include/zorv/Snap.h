@@ -32,7 +32,8 @@ public:
     static constexpr int FreeOnTrackingLine = 0x11;
 
     virtual ~ISnap() = default;
-    // A snap of the given type at `snapPoint`; the context (cursor point) is omitted when hasContext is false.
+    // A snap of the given type at `snapPoint`; the context (cursor point) is omitted when hasContext is
+    // false.
     static OwnerPtr<ISnap> Create(int snapType, const Vector3d& snapPoint, const Vector3d& cursorPoint,
                                   std::vector<OwnerPtr<IGraphicsNodeReference>> snappedNodes,
                                   bool hasContext = true);

@@ -42,7 +42,8 @@ struct ViewOptions
     bool hasCameraEvent = true;
 };
 
-// A point-picking action with an auxiliary object, for the drawing mode.
+// A point-picking action with an auxiliary object, for the drawing mode. Destroyed while it is the current
+// action, it stops being current.
 class PickPointAction final : public zorv::IPickPointAction
 {
 public:
@@ -104,7 +105,8 @@ public:
     zorv::IElement* AddPipe(const zorv::Vector3d& start, const zorv::Vector3d& end,
                             const zorv::UniIdentity& category = zorv::UniIdentity());
     // An arc-shaped building-services curve through start, onArc, end.
-    zorv::IElement* AddArcPipe(const zorv::Vector3d& start, const zorv::Vector3d& end, const zorv::Vector3d& onArc,
+    zorv::IElement* AddArcPipe(const zorv::Vector3d& start, const zorv::Vector3d& end,
+                               const zorv::Vector3d& onArc,
                                const zorv::UniIdentity& category = zorv::UniIdentity());
     // A building-services device (piping device by default).
     zorv::IElement* AddDevice(const zorv::Vector3d& point, const zorv::Vector3d& direction,
@@ -113,7 +115,8 @@ public:
     zorv::IElement* AddPointFamily(const zorv::Vector3d& point, const zorv::Vector3d& direction,
                                    const zorv::ElementId& hostId = zorv::ElementId::InvalidID);
     // An element without a position curve that has connectors with the given frames (Z the outlet direction).
-    zorv::IElement* AddFitting(const zorv::Vector3d& point, const std::vector<zorv::Coordinate3d>& connectors);
+    zorv::IElement* AddFitting(const zorv::Vector3d& point,
+                               const std::vector<zorv::Coordinate3d>& connectors);
     // A plain element of any category, positioned by a curve or by a point.
     zorv::IElement* AddCurveElement(const zorv::UniIdentity& category, const zorv::ICurve3d& curve);
     zorv::IElement* AddPointElement(const zorv::UniIdentity& category, const zorv::Vector3d& point,
@@ -129,7 +132,8 @@ public:
     // Connects the connectors at the two ends.
     void Connect(const zorv::IElement* a, int endA, const zorv::IElement* b, int endB);
     // Connects a connector of a fitting (by index) to an end of a curve.
-    void ConnectFitting(const zorv::IElement* fitting, int connectorIndex, const zorv::IElement* curve, int end);
+    void ConnectFitting(const zorv::IElement* fitting, int connectorIndex, const zorv::IElement* curve,
+                        int end);
 
     // Element tweaks.
     static void SetLinked(zorv::IElement* element, bool linked);
@@ -170,9 +174,9 @@ public:
     static void SetIncrementSnap(bool enabled, bool disabled, const std::vector<double>& increments);
 
     // Node references.
-    static zorv::OwnerPtr<zorv::IGraphicsNodeReference> MakeNodeReference(const zorv::IElement* element,
-                                                                          const zorv::IGraphicsNode* node,
-                                                                          const zorv::Matrix4d* transform = nullptr);
+    static zorv::OwnerPtr<zorv::IGraphicsNodeReference>
+    MakeNodeReference(const zorv::IElement* element, const zorv::IGraphicsNode* node,
+                      const zorv::Matrix4d* transform = nullptr);
 
     // The temporary dimensions of the document, in id order.
     std::vector<zorv::IElement*> GetTemporaryDimensionElements() const;
