@@ -40,6 +40,19 @@ TemporaryDimensionGripPointPickFilter::TemporaryDimensionGripPointPickFilter(
 
 TemporaryDimensionGripPointPickFilter::~TemporaryDimensionGripPointPickFilter() = default;
 
+// The grip point of the filter (warned when it is missing).
+const ITemporaryDimensionGripPoint* TemporaryDimensionGripPointPickFilter::FindGripPoint() const
+{
+    const ITemporaryDimensionGripPoint* pGripPt =
+        QuilTemporaryDimensionCommonUtils::CastToTemporaryDimensionGripPoint(
+            m_pDoc->GetElement(m_gripPointId));
+    if (pGripPt == nullptr)
+    {
+        QUIL_WARN(L"pGripPt为空");
+    }
+    return pGripPt;
+}
+
 bool TemporaryDimensionGripPointPickFilter::AllowElement(const zorv::ElementId& candidate)
 {
     if (m_pDoc == nullptr)
@@ -47,12 +60,9 @@ bool TemporaryDimensionGripPointPickFilter::AllowElement(const zorv::ElementId& 
         QUIL_WARN(L"m_pDoc为空");
         return false;
     }
-    const ITemporaryDimensionGripPoint* pGripPt =
-        QuilTemporaryDimensionCommonUtils::CastToTemporaryDimensionGripPoint(
-            m_pDoc->GetElement(m_gripPointId));
+    const ITemporaryDimensionGripPoint* pGripPt = FindGripPoint();
     if (pGripPt == nullptr)
     {
-        QUIL_WARN(L"pGripPt为空");
         return false;
     }
 
@@ -120,12 +130,9 @@ bool TemporaryDimensionGripPointPickFilter::AllowGraphicsNode(
         return false;
     }
 
-    const ITemporaryDimensionGripPoint* pGripPt =
-        QuilTemporaryDimensionCommonUtils::CastToTemporaryDimensionGripPoint(
-            m_pDoc->GetElement(m_gripPointId));
+    const ITemporaryDimensionGripPoint* pGripPt = FindGripPoint();
     if (pGripPt == nullptr)
     {
-        QUIL_WARN(L"pGripPt为空");
         return false;
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quil/TemporaryDimension.h"
 #include "zorv/Graphics.h"
 #include "zorv/Identity.h"
 #include "zorv/Model.h"
@@ -21,6 +22,9 @@ public:
     bool SetPickTargetOption(zorv::IPickTarget* target) override;
 
 private:
+    // Needs m_pDoc.
+    const ITemporaryDimensionGripPoint* FindGripPoint() const;
+
     zorv::IDocument* m_pDoc;
     zorv::ElementId m_gripPointId;
 };

@@ -16,6 +16,26 @@
 namespace
 {
 
+// What the connection utility answers for one end of an element, asked with outputs of its own.
+struct EndConnection
+{
+    bool ok = false;
+    // Whether it wrote anything (a neighbour with a direction is connected there).
+    bool written = false;
+    zorv::Vector3d position;
+    zorv::Vector3d direction;
+    zorv::Vector3d connectedDirection;
+};
+
+EndConnection AskEndConnection(const zorv::IElement* pElement, brask::ConnectionPosition end)
+{
+    EndConnection answer;
+    answer.ok = brask::BraskTemporaryDimensionCommonUtils::GetMepElementConnectPositionAndDirection(
+        pElement, end, &answer.position, &answer.direction, &answer.connectedDirection);
+    answer.written = !answer.connectedDirection.IsZero(zorv::Constants::DOUBLE_EPS);
+    return answer;
+}
+
 // The temporary reference point settings; in memory only.
 bool s_temporaryReferencePointEnable = false;
 double s_temporaryReferencePointActiveTime = 1.0;
@@ -251,34 +271,21 @@ bool TemporaryDimensionInteractionUtils::EditElementByTemporaryDimension(
 
         // Each end answers into outputs of its own, so that an end whose neighbour gives no direction is
         // known; the end written last wins.
-        zorv::Vector3d startPosition = zorv::Vector3d::Zero;
-        zorv::Vector3d startDirection = zorv::Vector3d::Zero;
-        zorv::Vector3d startConnectedDirection = zorv::Vector3d::Zero;
-        const bool startOk =
-            brask::BraskTemporaryDimensionCommonUtils::GetMepElementConnectPositionAndDirection(
-                pTargetElement, brask::ConnectionPosition_Start, &startPosition, &startDirection,
-                &startConnectedDirection);
-        zorv::Vector3d endPosition = zorv::Vector3d::Zero;
-        zorv::Vector3d endDirection = zorv::Vector3d::Zero;
-        zorv::Vector3d endConnectedDirection = zorv::Vector3d::Zero;
-        const bool endOk =
-            brask::BraskTemporaryDimensionCommonUtils::GetMepElementConnectPositionAndDirection(
-                pTargetElement, brask::ConnectionPosition_End, &endPosition, &endDirection,
-                &endConnectedDirection);
-        const bool startWritten = !startConnectedDirection.IsZero(zorv::Constants::DOUBLE_EPS);
-        const bool endWritten = !endConnectedDirection.IsZero(zorv::Constants::DOUBLE_EPS);
-        if (startWritten)
+        const EndConnection start = AskEndConnection(pTargetElement, brask::ConnectionPosition_Start);
+        const EndConnection end = AskEndConnection(pTargetElement, brask::ConnectionPosition_End);
+        for (const EndConnection* pEnd : {&start, &end})
         {
-            pivot = startPosition;
-            direction = startDirection;
-            referenceDirection = startConnectedDirection;
+            if (pEnd->written)
+            {
+                pivot = pEnd->position;
+                direction = pEnd->direction;
+                referenceDirection = pEnd->connectedDirection;
+            }
         }
-        if (endWritten)
-        {
-            pivot = endPosition;
-            direction = endDirection;
-            referenceDirection = endConnectedDirection;
-        }
+        const bool startOk = start.ok;
+        const bool endOk = end.ok;
+        const bool startWritten = start.written;
+        const bool endWritten = end.written;
 
         if ((!startConnected && startOk) || (!endConnected && endOk))
         {
