@@ -320,6 +320,9 @@ public:
     bool IsStateA() const override { return m_stateA; }
     bool IsStateB() const override { return m_stateB; }
     bool IsStateC() const override { return m_stateC; }
+    uint64_t GetModificationCount() const override { return m_modificationCount; }
+    // Every change that alters what an element reports or how it is picked calls this.
+    void NoteModified() { ++m_modificationCount; }
 
     void SetStates(bool a, bool b, bool c);
 
@@ -359,6 +362,7 @@ private:
     bool m_stateA = false;
     bool m_stateB = true;
     bool m_stateC = false;
+    uint64_t m_modificationCount = 0;
     int64_t m_nextId = 1;
     bool m_hasForcedNextId = false;
     zorv::ElementId m_forcedNextId;

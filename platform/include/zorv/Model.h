@@ -18,6 +18,7 @@
 #include "zorv/OwnerPtr.h"
 #include "zorv/WeakPtr.h"
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -212,6 +213,10 @@ public:
     virtual bool IsStateA() const = 0;
     virtual bool IsStateB() const = 0;
     virtual bool IsStateC() const = 0;
+    // Raised by every change to an element that can alter what the element reports or how it is picked (add,
+    // delete, geometry, visibility, pickability, graphics nodes, group members, joins, cuts, connections).
+    // Temporary dimensions, which live only while a view shows them, leave it as it is.
+    virtual uint64_t GetModificationCount() const = 0;
 };
 
 // Document events: 0 opened, 1 saved, 2 closing, 3 activated, 4 reloaded, 5 modified.
