@@ -2,6 +2,8 @@
 
 #include "zorv/Graphics.h"
 
+#include "MemoryGraphicsOwner.h"
+
 #include <utility>
 
 namespace zorv
@@ -10,12 +12,36 @@ namespace zorv
 namespace
 {
 
-// Visibility shared by every node kind (visible when made).
-template <class Interface> class MemoryGraphicsNodeBase : public Interface
+// What every node of this host has besides its interface: the owner told of in-place changes.
+class OwnedNode
+{
+public:
+    void SetOwner(platform::memory::GraphicsNodeOwner* owner) { m_owner = owner; }
+
+protected:
+    ~OwnedNode() = default;
+    void NoteChanged() const
+    {
+        if (m_owner)
+        {
+            m_owner->OnGraphicsNodeChanged();
+        }
+    }
+
+private:
+    platform::memory::GraphicsNodeOwner* m_owner = nullptr;
+};
+
+// Visibility shared by every node kind (visible when made). Copies made by Clone have no owner.
+template <class Interface> class MemoryGraphicsNodeBase : public Interface, public OwnedNode
 {
 public:
     bool IsVisible() const override { return m_visible; }
-    void SetVisible(bool visible) override { m_visible = visible; }
+    void SetVisible(bool visible) override
+    {
+        m_visible = visible;
+        NoteChanged();
+    }
 
 protected:
     // The node's own interface and IGraphicsNode.
@@ -56,6 +82,7 @@ public:
         {
             m_curve->Transform(matrix);
         }
+        NoteChanged();
     }
     const ICurve3d* GetGeometry() const override { return m_curve.get(); }
 
@@ -83,6 +110,7 @@ public:
         {
             m_face->Transform(matrix);
         }
+        NoteChanged();
     }
     const IFace* GetFace() const override { return m_face.get(); }
     OwnerPtr<IFace> GetFaceCopy() const override { return m_face ? m_face->Clone() : OwnerPtr<IFace>(); }
@@ -105,7 +133,11 @@ public:
         copy->m_visible = m_visible;
         return OwnerPtr<IGraphicsNode>(copy);
     }
-    void Transform(const Matrix4d& matrix) override { m_point = matrix.TransformPoint(m_point); }
+    void Transform(const Matrix4d& matrix) override
+    {
+        m_point = matrix.TransformPoint(m_point);
+        NoteChanged();
+    }
     Vector3d GetPoint() const override { return m_point; }
 
 private:
@@ -154,3 +186,14 @@ OwnerPtr<IGraphicsPlane> IGraphicsPlane::CreateByDirections(const Vector3d& orig
 }
 
 } // namespace zorv
+
+bool platform::memory::SetGraphicsNodeOwner(const zorv::IGraphicsNode* node, GraphicsNodeOwner* owner)
+{
+    auto* owned = dynamic_cast<zorv::OwnedNode*>(const_cast<zorv::IGraphicsNode*>(node));
+    if (!owned)
+    {
+        return false;
+    }
+    owned->SetOwner(owner);
+    return true;
+}

@@ -3,7 +3,9 @@
 #include "MemoryElement.h"
 
 #include "MemoryDocumentManager.h"
+#include "MemoryPickIndex.h"
 
+#include "quil/Models.h"
 #include "zorv/ObjectModel.h"
 
 #include <algorithm>
@@ -211,6 +213,32 @@ const zorv::IElement* MemoryConnector::GetConnectedElement() const
     return m_connected.Get();
 }
 
+void MemoryConnector::SetCoordinate(const zorv::Coordinate3d& frame)
+{
+    m_frame = frame;
+    NoteChanged();
+}
+
+void MemoryConnector::SetValid(bool valid)
+{
+    m_valid = valid;
+    NoteChanged();
+}
+
+void MemoryConnector::SetConnectedElement(const zorv::IElement* element)
+{
+    m_connected = zorv::WeakPtr<const zorv::IElement>(element);
+    NoteChanged();
+}
+
+void MemoryConnector::NoteChanged() const
+{
+    if (m_owner)
+    {
+        m_owner->NoteChanged();
+    }
+}
+
 const brask::IConnector* MemoryConnectorManager::GetConnector(int end) const
 {
     if (end < 0 || end >= GetConnectorCount())
@@ -233,7 +261,11 @@ std::vector<const brask::IConnector*> MemoryConnectorManager::GetConnectors() co
 
 MemoryConnector* MemoryConnectorManager::AddConnector(const zorv::Coordinate3d& frame)
 {
-    m_connectors.push_back(std::make_unique<MemoryConnector>(frame));
+    m_connectors.push_back(std::make_unique<MemoryConnector>(frame, m_owner));
+    if (m_owner)
+    {
+        m_owner->NoteChanged();
+    }
     return m_connectors.back().get();
 }
 
@@ -467,19 +499,28 @@ const zorv::UniIdentity& MemoryElement::GetCategory() const
     return m_basicInformation ? m_basicInformation->m_category : InvalidCategory();
 }
 
+// A change of category from or to a transient one counts too: the element joins or leaves the model.
 void MemoryElement::SetCategory(const zorv::UniIdentity& category)
 {
+    if (!IsTransient() && m_pDocument && m_inDocument)
+    {
+        m_pDocument->NoteModified();
+    }
     if (!m_basicInformation)
     {
         m_basicInformation = std::make_unique<BasicInformation>(category);
-        return;
     }
-    m_basicInformation->m_category = category;
+    else
+    {
+        m_basicInformation->m_category = category;
+    }
+    NoteChanged();
 }
 
 void MemoryElement::RemoveBasicInformation()
 {
     m_basicInformation.reset();
+    NoteChanged();
 }
 
 void MemoryElement::SetExcludedFromReferences(bool excluded)
@@ -487,7 +528,52 @@ void MemoryElement::SetExcludedFromReferences(bool excluded)
     if (m_basicInformation)
     {
         m_basicInformation->m_excluded = excluded;
+        NoteChanged();
     }
+}
+
+void MemoryElement::SetHostId(const zorv::ElementId& hostId)
+{
+    m_hostId = hostId;
+    NoteChanged();
+}
+
+void MemoryElement::SetLinked(bool linked)
+{
+    m_linked = linked;
+    NoteChanged();
+}
+
+void MemoryElement::SetVisible(bool visible)
+{
+    m_visible = visible;
+    NoteChanged();
+}
+
+void MemoryElement::SetPickable(bool pickable)
+{
+    m_pickable = pickable;
+    NoteChanged();
+}
+
+bool MemoryElement::IsTransient() const
+{
+    const zorv::UniIdentity& category = GetCategory();
+    return category == zorv::BuiltInCategoryUniIdentities::BICU_TEMPORARY_DIMENSION ||
+           category == zorv::BuiltInCategoryUniIdentities::BICU_TEMPORARY_DIMENSION_GRIP_POINT;
+}
+
+void MemoryElement::NoteChanged()
+{
+    if (m_pDocument && m_inDocument)
+    {
+        m_pDocument->NoteElementChanged(*this);
+    }
+}
+
+void MemoryElement::Own(const zorv::IGraphicsNode* node)
+{
+    SetGraphicsNodeOwner(node, this);
 }
 
 void MemoryElement::SetArchitectureWall(bool wall, double thickness, double height)
@@ -496,6 +582,7 @@ void MemoryElement::SetArchitectureWall(bool wall, double thickness, double heig
     m_wallThickness = thickness;
     m_wallHeight = height;
     RebuildDerivedGraphics();
+    NoteChanged();
 }
 
 ElementShape MemoryElement::GetShape() const
@@ -521,6 +608,7 @@ void MemoryElement::SetPositionCurve(const zorv::ICurve3d& curve)
     m_direction = m_curve->GetStartTangent().GetNormalized();
     PlaceCurveConnectors(*this);
     RebuildDerivedGraphics();
+    NoteChanged();
 }
 
 void MemoryElement::SetPositionPoint(const zorv::Vector3d& point, const zorv::Vector3d& direction)
@@ -530,6 +618,7 @@ void MemoryElement::SetPositionPoint(const zorv::Vector3d& point, const zorv::Ve
     m_point = point;
     m_direction = direction.GetNormalized();
     RebuildDerivedGraphics();
+    NoteChanged();
 }
 
 zorv::Vector3d MemoryElement::GetPositionPoint() const
@@ -563,6 +652,7 @@ void MemoryElement::SetReferencePointsOverride(const std::vector<zorv::Vector3d>
 {
     m_hasReferencePointsOverride = true;
     m_referencePointsOverride = points;
+    NoteChanged();
 }
 
 void MemoryElement::Transform(const zorv::Matrix4d& matrix)
@@ -598,6 +688,7 @@ void MemoryElement::Transform(const zorv::Matrix4d& matrix)
     {
         node->Transform(matrix);
     }
+    NoteChanged();
 }
 
 std::vector<const zorv::IGraphicsNode*> MemoryElement::GetGraphicsNodes() const
@@ -622,6 +713,8 @@ const zorv::IGraphicsNode* MemoryElement::AddGraphicsNode(zorv::OwnerPtr<zorv::I
         return nullptr;
     }
     m_addedNodes.push_back(std::move(node));
+    Own(m_addedNodes.back().get());
+    NoteChanged();
     return m_addedNodes.back().get();
 }
 
@@ -654,7 +747,8 @@ MemoryConnectorManager* MemoryElement::CreateConnectorManager()
 {
     if (!m_connectors)
     {
-        m_connectors = std::make_unique<MemoryConnectorManager>();
+        m_connectors = std::make_unique<MemoryConnectorManager>(this);
+        NoteChanged();
     }
     return m_connectors.get();
 }
@@ -682,6 +776,7 @@ void MemoryElement::AddCutId(const zorv::ElementId& cutId)
         m_cutRelations = std::make_unique<CutRelations>();
     }
     m_cutRelations->m_ids.push_back(cutId);
+    NoteChanged();
 }
 
 // Derived nodes: the position curve's node, then (for a straight architecture wall) its left and its right
@@ -694,6 +789,7 @@ void MemoryElement::RebuildDerivedGraphics()
         if (zorv::OwnerPtr<zorv::IGraphicsPoint> node = zorv::IGraphicsPoint::Create(m_point))
         {
             m_derivedNodes.push_back(std::move(node));
+            Own(m_derivedNodes.back().get());
         }
         return;
     }
@@ -704,6 +800,7 @@ void MemoryElement::RebuildDerivedGraphics()
     if (zorv::OwnerPtr<zorv::IGraphicsCurve3d> node = zorv::IGraphicsCurve3d::Create(*m_curve))
     {
         m_derivedNodes.push_back(std::move(node));
+        Own(m_derivedNodes.back().get());
     }
     if (!m_architectureWall || !dynamic_cast<const zorv::ILine3d*>(m_curve.get()))
     {
@@ -734,6 +831,7 @@ void MemoryElement::RebuildDerivedGraphics()
         if (zorv::OwnerPtr<zorv::IGraphicsBRepFace> node = zorv::IGraphicsBRepFace::Create(*face))
         {
             m_derivedNodes.push_back(std::move(node));
+            Own(m_derivedNodes.back().get());
         }
     }
 }
@@ -783,6 +881,7 @@ void MemoryGenericElement::SetAttachedObject(zorv::IObject* object,
     {
         previousDeleter(previous);
     }
+    NoteChanged();
 }
 
 void MemoryGenericElement::SetGridObject(zorv::IObject* object, std::function<void(zorv::IObject*)> deleter)
@@ -795,6 +894,7 @@ void MemoryGenericElement::SetGridObject(zorv::IObject* object, std::function<vo
     {
         previousDeleter(previous);
     }
+    NoteChanged();
 }
 
 MemoryGroup::MemoryGroup(MemoryDocument* document, const zorv::ElementId& id,
@@ -977,17 +1077,34 @@ void MemoryModelView::SetDirections(const zorv::Vector3d& up, const zorv::Vector
     m_up = up.GetNormalized();
     m_right = right.GetNormalized();
     m_viewDirection = viewDirection.GetNormalized();
+    NoteChanged();
+}
+
+void MemoryModelView::SetWorkPlaneAvailable(bool available)
+{
+    m_hasWorkPlane = available;
+    NoteChanged();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Documents
 
-MemoryDocument::MemoryDocument() : m_runtimeId(MemoryDocumentManager::Instance()->Register(this)) {}
+MemoryDocument::MemoryDocument()
+    : m_runtimeId(MemoryDocumentManager::Instance()->Register(this)),
+      m_pickIndex(std::make_unique<MemoryPickIndex>(*this))
+{
+}
 
+// What the elements do while the document goes is no modification any more.
 MemoryDocument::~MemoryDocument()
 {
     MemoryDocumentManager::Instance()->Unregister(this);
     m_stateC = true;
+    for (auto& entry : m_elements)
+    {
+        entry.second->m_inDocument = false;
+    }
+    m_groupIds.clear();
     // Newest first, so that dimensions go before the elements they measure; one at a time, so that an element
     // being destroyed may still look others up or delete them.
     while (!m_elements.empty())
@@ -1041,17 +1158,47 @@ bool MemoryDocument::DeleteElement(const zorv::ElementId& id, std::wstring* mess
     {
         return true;
     }
+    NoteRemoving(*it->second);
     std::unique_ptr<MemoryElement> element = std::move(it->second);
     m_elements.erase(it);
+    const std::size_t joins = m_joins.size();
     m_joins.erase(std::remove_if(m_joins.begin(), m_joins.end(),
                                  [&id](const Join& join) { return join.a == id || join.b == id; }),
                   m_joins.end());
+    if (m_joins.size() != joins)
+    {
+        NoteModified();
+    }
     element.reset();
     return true;
 }
 
+void MemoryDocument::NoteElementChanged(const MemoryElement& element)
+{
+    if (!element.IsTransient())
+    {
+        NoteModified();
+    }
+    if (m_pickIndex)
+    {
+        m_pickIndex->NoteChanged(element, !m_groupIds.empty());
+    }
+}
+
+void MemoryDocument::NoteRemoving(MemoryElement& element)
+{
+    NoteElementChanged(element);
+    element.m_inDocument = false;
+    m_groupIds.erase(element.GetElementId());
+}
+
+// The states say how the document may be used (a linked copy, open, going), which a cache may depend on.
 void MemoryDocument::SetStates(bool a, bool b, bool c)
 {
+    if (a != m_stateA || b != m_stateB || c != m_stateC)
+    {
+        NoteModified();
+    }
     m_stateA = a;
     m_stateB = b;
     m_stateC = c;
@@ -1111,6 +1258,7 @@ std::vector<MemoryElement*> MemoryDocument::GetElements() const
 void MemoryDocument::AddJoin(const Join& join)
 {
     m_joins.push_back(join);
+    NoteModified();
 }
 
 // An element added under an id that a live element holds (a forced id) replaces that element.
@@ -1125,6 +1273,11 @@ void MemoryDocument::Insert(std::unique_ptr<MemoryElement> element)
     if (it != m_elements.end())
     {
         it->second->OnDeleting();
+        it = m_elements.find(id);
+    }
+    if (it != m_elements.end())
+    {
+        NoteRemoving(*it->second);
         std::unique_ptr<MemoryElement> previous = std::move(it->second);
         m_elements.erase(id);
         previous.reset();
@@ -1133,7 +1286,14 @@ void MemoryDocument::Insert(std::unique_ptr<MemoryElement> element)
     {
         m_nextId = id.AsInt64() + 1;
     }
+    MemoryElement& added = *element;
     m_elements[id] = std::move(element);
+    added.m_inDocument = true;
+    if (dynamic_cast<const MemoryGroup*>(&added))
+    {
+        m_groupIds.insert(id);
+    }
+    NoteElementChanged(added);
 }
 
 MemoryElement* AsMemoryElement(const zorv::IElement* element)

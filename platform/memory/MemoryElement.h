@@ -2,6 +2,8 @@
 // The in-memory host's documents, elements and views: what the platform's own sources (picking, snapping,
 // the sibling temporary-dimension module) read of them. Not for module code.
 
+#include "MemoryGraphicsOwner.h"
+
 #include "brask/Brask.h"
 #include "zorv/Graphics.h"
 #include "zorv/Model.h"
@@ -10,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,8 @@ namespace memory
 
 class MemoryDocument;
 class MemoryConnectorManager;
+class MemoryElement;
+class MemoryPickIndex;
 
 // What positions an element.
 enum class ElementShape
@@ -37,27 +42,30 @@ struct GeometryOutline
     bool closed = false;
 };
 
-// One connector of a building-services element.
+// One connector of a building-services element. Its changes are changes of the element that owns it.
 class MemoryConnector final : public brask::IConnector
 {
 public:
-    explicit MemoryConnector(const zorv::Coordinate3d& frame) : m_frame(frame) {}
+    explicit MemoryConnector(const zorv::Coordinate3d& frame, MemoryElement* owner = nullptr)
+        : m_frame(frame), m_owner(owner)
+    {
+    }
 
     bool IsConnected() const override;
     const zorv::IElement* GetConnectedElement() const override;
     bool IsValid() const override { return m_valid; }
     zorv::Coordinate3d GetCoordinate() const override { return m_frame; }
 
-    void SetCoordinate(const zorv::Coordinate3d& frame) { m_frame = frame; }
-    void SetValid(bool valid) { m_valid = valid; }
+    void SetCoordinate(const zorv::Coordinate3d& frame);
+    void SetValid(bool valid);
     // Connects to (or, with null, disconnects from) another element; the connected element is held weakly.
-    void SetConnectedElement(const zorv::IElement* element)
-    {
-        m_connected = zorv::WeakPtr<const zorv::IElement>(element);
-    }
+    void SetConnectedElement(const zorv::IElement* element);
 
 private:
+    void NoteChanged() const;
+
     zorv::Coordinate3d m_frame;
+    MemoryElement* m_owner;
     zorv::WeakPtr<const zorv::IElement> m_connected;
     bool m_valid = true;
 };
@@ -65,6 +73,7 @@ private:
 class MemoryConnectorManager final : public brask::IConnectorManager
 {
 public:
+    explicit MemoryConnectorManager(MemoryElement* owner = nullptr) : m_owner(owner) {}
     const brask::IConnector* GetConnector(int end) const override;
     std::vector<const brask::IConnector*> GetConnectors() const override;
 
@@ -73,11 +82,15 @@ public:
     int GetConnectorCount() const { return static_cast<int>(m_connectors.size()); }
 
 private:
+    MemoryElement* m_owner;
     std::vector<std::unique_ptr<MemoryConnector>> m_connectors;
 };
 
 // The plain element; the facet classes derive from it.
-class MemoryElement : public zorv::IElement
+//
+// Every mutator tells the document once the element is in it (NoteChanged): the document then counts a
+// modification (unless the element is transient) and its pick index refreshes the element at the next pick.
+class MemoryElement : public zorv::IElement, private GraphicsNodeOwner
 {
 public:
     MemoryElement(MemoryDocument* document, const zorv::ElementId& id, const zorv::UniIdentity& category);
@@ -107,16 +120,16 @@ public:
     // Removes the basic information (GetBasicInformation then gives null).
     void RemoveBasicInformation();
     void SetExcludedFromReferences(bool excluded);
-    void SetHostId(const zorv::ElementId& hostId) { m_hostId = hostId; }
+    void SetHostId(const zorv::ElementId& hostId);
     // An element of a linked model.
     bool IsLinked() const { return m_linked; }
-    void SetLinked(bool linked) { m_linked = linked; }
+    void SetLinked(bool linked);
     // Visible in every view unless hidden; hidden elements are never picked.
     bool IsVisible() const { return m_visible; }
-    void SetVisible(bool visible) { m_visible = visible; }
+    void SetVisible(bool visible);
     // Whether the rectangle picker considers the element at all (views, dimensions, grips are not).
     bool IsPickable() const { return m_pickable; }
-    void SetPickable(bool pickable) { m_pickable = pickable; }
+    void SetPickable(bool pickable);
     bool IsArchitectureWall() const { return m_architectureWall; }
     void SetArchitectureWall(bool wall, double thickness, double height);
     double GetWallThickness() const { return m_wallThickness; }
@@ -163,6 +176,14 @@ public:
     // Called by the document just before the element is destroyed.
     virtual void OnDeleting() {}
 
+    // Whether the element is held by its document (from its insertion to its removal).
+    bool IsInDocument() const { return m_inDocument; }
+    // Temporary dimensions and their grip points: made and deleted on every mouse move, never a modification
+    // of the document.
+    bool IsTransient() const;
+    // Tells the document that the element changed; nothing before the element is in the document.
+    void NoteChanged();
+
 protected:
     void RebuildDerivedGraphics();
 
@@ -173,8 +194,14 @@ private:
     class PositionGeometry;
     class CutRelations;
     class MepCurve;
+    friend class MemoryDocument;
+
+    void OnGraphicsNodeChanged() override { NoteChanged(); }
+    // Makes the element the owner of the node (told of its in-place changes).
+    void Own(const zorv::IGraphicsNode* node);
 
     MemoryDocument* m_pDocument;
+    bool m_inDocument = false;
     zorv::ElementId m_id;
     zorv::ElementId m_hostId;
     std::unique_ptr<BasicInformation> m_basicInformation;
@@ -294,7 +321,7 @@ public:
     zorv::Vector3d GetViewDirection() const override { return m_viewDirection; }
     bool CheckElement(const zorv::IElement* element, std::wstring* message) const override;
 
-    void SetWorkPlaneAvailable(bool available) { m_hasWorkPlane = available; }
+    void SetWorkPlaneAvailable(bool available);
     void SetDirections(const zorv::Vector3d& up, const zorv::Vector3d& right,
                        const zorv::Vector3d& viewDirection);
 
@@ -323,6 +350,9 @@ public:
     uint64_t GetModificationCount() const override { return m_modificationCount; }
     // Every change that alters what an element reports or how it is picked calls this.
     void NoteModified() { ++m_modificationCount; }
+    // A change of an element in the document (added, changed, about to be removed): counted unless the
+    // element is transient, and noted by the pick index.
+    void NoteElementChanged(const MemoryElement& element);
 
     void SetStates(bool a, bool b, bool c);
 
@@ -355,8 +385,15 @@ public:
     void AddJoin(const Join& join);
     const std::vector<Join>& GetJoins() const { return m_joins; }
 
+    // The ids of the groups in the document.
+    const std::set<zorv::ElementId>& GetGroupIds() const { return m_groupIds; }
+    // The index that rectangle picks answer from (brought up to date by each query).
+    MemoryPickIndex& GetPickIndex() const { return *m_pickIndex; }
+
 private:
     void Insert(std::unique_ptr<MemoryElement> element);
+    // Takes the element out of the document's books just before it is destroyed.
+    void NoteRemoving(MemoryElement& element);
 
     int m_runtimeId;
     bool m_stateA = false;
@@ -369,6 +406,8 @@ private:
     std::map<zorv::ElementId, std::unique_ptr<MemoryElement>> m_elements;
     std::map<zorv::ElementId, std::wstring> m_refusals;
     std::vector<Join> m_joins;
+    std::set<zorv::ElementId> m_groupIds;
+    std::unique_ptr<MemoryPickIndex> m_pickIndex;
 };
 
 // The untyped pointer that QueryObject answers for a sub-object.

@@ -2,6 +2,9 @@
 // rectangle picker and the pick of linked walls' side faces along a ray.
 
 #include "MemoryElement.h"
+#include "MemoryPickIndex.h"
+
+#include "platform/testing/PickIndex.h"
 
 #include "brask/Brask.h"
 #include "zorv/Geometry.h"
@@ -372,8 +375,118 @@ MemoryDocument* DocumentOfView(zorv::IUiView* view)
 
 } // namespace
 
+// The rectangle pick, from the document's index or (the reference) over every element with its outlines
+// computed afresh. Both try the elements in ascending id order and consult the filter alike.
+zorv::OwnerPtr<zorv::IPickResult> PickByRectangle(zorv::IRectPickContext* context, bool indexed)
+{
+    if (!context)
+    {
+        return zorv::OwnerPtr<zorv::IPickResult>();
+    }
+    auto* result = new MemoryPickResult();
+    zorv::OwnerPtr<zorv::IPickResult> owner(result);
+    const auto* document = dynamic_cast<const MemoryDocument*>(context->GetDocument());
+    if (!document)
+    {
+        return owner;
+    }
+    zorv::IPickFilter* filter = context->GetPickFilter();
+    zorv::OwnerPtr<zorv::IPickTarget> target = zorv::IPickTarget::Create();
+    if (filter)
+    {
+        filter->SetPickTargetOption(target.get());
+    }
+    Vector3d corner1;
+    Vector3d corner2;
+    zorv::Coordinate3d frame;
+    context->GetRectangle(corner1, corner2, frame);
+    const Rectangle rectangle(corner1, corner2, frame);
+
+    auto pick = std::make_unique<MemoryPick>();
+    const auto consider = [&](const MemoryElement& element, const std::vector<GeometryOutline>& outlines)
+    {
+        if (!element.IsPickable() || !element.IsVisible())
+        {
+            return;
+        }
+        if (!std::any_of(outlines.begin(), outlines.end(),
+                         [&rectangle](const GeometryOutline& outline)
+                         { return rectangle.Overlaps(outline); }))
+        {
+            return;
+        }
+        const zorv::ElementId id = element.GetElementId();
+        if (filter && !filter->AllowElement(id))
+        {
+            return;
+        }
+        std::vector<const zorv::IGraphicsNode*> nodes = element.GetGraphicsNodes();
+        if (nodes.empty())
+        {
+            nodes.push_back(nullptr);
+        }
+        for (const zorv::IGraphicsNode* node : nodes)
+        {
+            zorv::OwnerPtr<zorv::IGraphicsNodeReference> reference =
+                zorv::IGraphicsNodeReference::Create(id, node);
+            if (!filter || filter->AllowGraphicsNode(*reference))
+            {
+                pick->m_references.push_back(std::move(reference));
+            }
+        }
+    };
+    if (indexed)
+    {
+        // The index projects without the frame's origin: p . x = (p - o) . x + o . x.
+        const double eps = zorv::Constants::LENGTH_EPS;
+        const double u = rectangle.origin.Dot(rectangle.x);
+        const double v = rectangle.origin.Dot(rectangle.y);
+        for (const MemoryPickIndex::Candidate& candidate : document->GetPickIndex().Query(
+                 rectangle.x, rectangle.y, rectangle.minU - eps + u, rectangle.maxU + eps + u,
+                 rectangle.minV - eps + v, rectangle.maxV + eps + v))
+        {
+            consider(*candidate.element, *candidate.outlines);
+        }
+    }
+    else
+    {
+        for (const MemoryElement* element : document->GetElements())
+        {
+            if (element->IsPickable() && element->IsVisible())
+            {
+                consider(*element, element->GetGeometryOutlines());
+            }
+        }
+    }
+    result->Add(std::move(pick));
+    return owner;
+}
+
 } // namespace memory
 } // namespace platform
+
+// ---------------------------------------------------------------------------------------------------------------
+// The reference pick and the index's figures, for tests and benchmarks
+
+zorv::OwnerPtr<zorv::IPickResult>
+platform::testing::PickByRectangleWithoutIndex(zorv::IRectPickContext* context)
+{
+    return platform::memory::PickByRectangle(context, false);
+}
+
+platform::testing::PickIndexStatistics platform::testing::GetPickIndexStatistics(zorv::IDocument* document)
+{
+    PickIndexStatistics statistics;
+    if (const auto* memoryDocument = dynamic_cast<const platform::memory::MemoryDocument*>(document))
+    {
+        const platform::memory::MemoryPickIndex::Statistics figures =
+            memoryDocument->GetPickIndex().GetStatistics();
+        statistics.entries = figures.entries;
+        statistics.grids = figures.grids;
+        statistics.bytes = figures.bytes;
+    }
+    return statistics;
+}
 
 // ---------------------------------------------------------------------------------------------------------------
 // Factories and pickers
@@ -408,64 +521,7 @@ OwnerPtr<IRectPickContext> IRectPickContext::Create()
 
 OwnerPtr<IPickResult> IPicker::PickByRectangle(IRectPickContext* context)
 {
-    if (!context)
-    {
-        return OwnerPtr<IPickResult>();
-    }
-    auto* result = new platform::memory::MemoryPickResult();
-    OwnerPtr<IPickResult> owner(result);
-    const auto* document = dynamic_cast<const platform::memory::MemoryDocument*>(context->GetDocument());
-    if (!document)
-    {
-        return owner;
-    }
-    IPickFilter* filter = context->GetPickFilter();
-    OwnerPtr<IPickTarget> target = IPickTarget::Create();
-    if (filter)
-    {
-        filter->SetPickTargetOption(target.get());
-    }
-    Vector3d corner1;
-    Vector3d corner2;
-    Coordinate3d frame;
-    context->GetRectangle(corner1, corner2, frame);
-    const platform::memory::Rectangle rectangle(corner1, corner2, frame);
-
-    auto pick = std::make_unique<platform::memory::MemoryPick>();
-    for (const MemoryElement* element : document->GetElements())
-    {
-        if (!element->IsPickable() || !element->IsVisible())
-        {
-            continue;
-        }
-        const std::vector<platform::memory::GeometryOutline> outlines = element->GetGeometryOutlines();
-        if (!std::any_of(outlines.begin(), outlines.end(),
-                         [&rectangle](const platform::memory::GeometryOutline& outline)
-                         { return rectangle.Overlaps(outline); }))
-        {
-            continue;
-        }
-        const ElementId id = element->GetElementId();
-        if (filter && !filter->AllowElement(id))
-        {
-            continue;
-        }
-        std::vector<const IGraphicsNode*> nodes = element->GetGraphicsNodes();
-        if (nodes.empty())
-        {
-            nodes.push_back(nullptr);
-        }
-        for (const IGraphicsNode* node : nodes)
-        {
-            OwnerPtr<IGraphicsNodeReference> reference = IGraphicsNodeReference::Create(id, node);
-            if (!filter || filter->AllowGraphicsNode(*reference))
-            {
-                pick->m_references.push_back(std::move(reference));
-            }
-        }
-    }
-    result->Add(std::move(pick));
-    return owner;
+    return platform::memory::PickByRectangle(context, true);
 }
 
 } // namespace zorv

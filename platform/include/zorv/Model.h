@@ -214,8 +214,10 @@ public:
     virtual bool IsStateB() const = 0;
     virtual bool IsStateC() const = 0;
     // Raised by every change to an element that can alter what the element reports or how it is picked (add,
-    // delete, geometry, visibility, pickability, graphics nodes, group members, joins, cuts, connections).
-    // Temporary dimensions, which live only while a view shows them, leave it as it is.
+    // delete, geometry, visibility, pickability, graphics nodes, group members, joins, cuts, connections),
+    // and by a change of the document's states. One change may raise it by more than one: only whether it
+    // moved means anything. Temporary dimensions and their grips, which live only while a view shows them,
+    // leave it as it is.
     virtual uint64_t GetModificationCount() const = 0;
 };
 
