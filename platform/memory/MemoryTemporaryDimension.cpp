@@ -253,6 +253,7 @@ MemoryTemporaryAngleDimension::MemoryTemporaryAngleDimension(MemoryGenericElemen
                                                              References references)
     : MemoryTemporaryDimensionBase(element, modelViewId, width, std::move(references))
 {
+    m_sense = ChooseSense();
 }
 
 const char* MemoryTemporaryAngleDimension::ObjectKind() const
@@ -301,6 +302,30 @@ double AngleAbout(const Vector3d& from, const Vector3d& to, const Vector3d& norm
 
 } // namespace
 
+double MemoryTemporaryAngleDimension::ChooseSense() const
+{
+    // A drawn line's angle is its bearing from the second leg about N, whichever way it points.
+    for (int index = 0; index < GetReferenceCount(); ++index)
+    {
+        if (!zorv::Query<const quil::ITemporaryDimensionPositioningReference>(GetReference(index)))
+        {
+            return 1.0;
+        }
+    }
+    const Coordinate3d first = GetFrame(0);
+    const Coordinate3d second = GetFrame(1);
+    if (IsDefaultFrame(first) || IsDefaultFrame(second))
+    {
+        return 1.0;
+    }
+    // An angle between an element and a direction is placed in the angle they make now, the smaller one.
+    const Vector3d normal = GetViewAxes(GetModelView()).normal;
+    const Vector3d from = Flatten(second.GetX(), normal).GetNormalized();
+    const Vector3d to = Flatten(first.GetX(), normal).GetNormalized();
+    return zorv::MathUtils::IsLessThan(from.Cross(to).Dot(normal), 0.0, zorv::Constants::DOUBLE_EPS) ? -1.0
+                                                                                                     : 1.0;
+}
+
 double MemoryTemporaryAngleDimension::GetValue() const
 {
     const Coordinate3d first = GetFrame(0);
@@ -309,7 +334,7 @@ double MemoryTemporaryAngleDimension::GetValue() const
     {
         return 0.0;
     }
-    return AngleAbout(second.GetX(), first.GetX(), GetViewAxes(GetModelView()).normal);
+    return AngleAbout(second.GetX(), first.GetX(), GetViewAxes(GetModelView()).normal * m_sense);
 }
 
 Coordinate3d MemoryTemporaryAngleDimension::GetTextCoordinate() const
@@ -327,7 +352,9 @@ Coordinate3d MemoryTemporaryAngleDimension::GetTextCoordinate() const
     {
         start = axes.up;
     }
-    const double half = zorv::MathUtils::AngleToRadians(GetValue() * 0.5);
+    // On the bisector of the angle from the second leg about N, whichever sense the value is measured in.
+    const double half =
+        zorv::MathUtils::AngleToRadians(AngleAbout(second.GetX(), first.GetX(), axes.normal) * 0.5);
     const Vector3d bisector =
         zorv::Vector3dUtils::RotateVectorAroundAxis(start, axes.normal, half).GetNormalized();
     // Y along the bisector, away from the vertex; X square to it.

@@ -194,6 +194,14 @@ public:
 
     // Radius of the text's place on the bisector, from the second origin.
     static constexpr double TextRadius = 1000.0;
+
+private:
+    // Legs on elements: the sense in which they make at most 180 degrees now, N when they are parallel.
+    // Legs on drawn points (or any other kind): N.
+    double ChooseSense() const;
+
+    // +1: it measures right-handed about N; -1: about -N. Fixed when the dimension is made.
+    double m_sense = 1.0;
 };
 
 class MemoryTemporaryRadiusDimension final

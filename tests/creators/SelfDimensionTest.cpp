@@ -295,8 +295,8 @@ TEST_F(SelfDimensions, PipeJoinedAtOneEndIsMeasuredAgainstItsNeighbour)
     ASSERT_EQ(LengthDimensionsOf(drive).size(), 1u);
     const std::vector<ITemporaryArcDimension*> angles = DimensionsOfKind<ITemporaryArcDimension>(drive);
     ASSERT_EQ(angles.size(), 1u);
-    // From the neighbour, leaving the joint upwards, to the pipe seen from its free start.
-    EXPECT_NEAR(angles[0]->GetValue(), AngleAbout(Vector3d::UnitY, Vector3d(-0.6, -0.8, 0), kNormal), 1e-6);
+    // Between the neighbour, leaving the joint upwards, and the pipe seen from the joint: the smaller angle.
+    EXPECT_NEAR(angles[0]->GetValue(), AngleAbout(Vector3d(-0.6, -0.8, 0), Vector3d::UnitY, kNormal), 1e-6);
     const auto* onPipe =
         zorv::Query<quil::ITemporaryDimensionPositioningReference>(angles[0]->GetTargetReference());
     const auto* leg =
@@ -335,7 +335,8 @@ TEST_F(SelfDimensions, ConnectedNeighbourGivesTheSecondLeg)
     quil::TemporaryDimensionDriveObjectBase* drive = SelectAndBuild(pipe);
     const std::vector<ITemporaryArcDimension*> angles = DimensionsOfKind<ITemporaryArcDimension>(drive);
     ASSERT_EQ(angles.size(), 1u);
-    EXPECT_NEAR(angles[0]->GetValue(), AngleAbout(Vector3d(0, -1, 0), Vector3d(0.6, 0.8, 0), kNormal), 1e-6);
+    // The smaller angle between the two legs.
+    EXPECT_NEAR(angles[0]->GetValue(), AngleAbout(Vector3d(0.6, 0.8, 0), Vector3d(0, -1, 0), kNormal), 1e-6);
     const auto* leg =
         zorv::Query<quil::ITemporaryDimensionPositioningReference>(angles[0]->GetOtherReference());
     ASSERT_NE(leg, nullptr);

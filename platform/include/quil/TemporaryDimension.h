@@ -16,13 +16,15 @@
 // With N = U x R of the view:
 //   length value   |(T - O) . Zo^| (T, O the origins of the first and second frames, Zo^ the second frame's
 //                  unit Z, the first's when that is zero)
-//   angle value    degrees in [0, 360) from the second frame's X to the first frame's X, right-handed about N
+//   angle value    degrees in [0, 360) from the second frame's X to the first frame's X, right-handed about
+//                  N; with two positioning references, about whichever of N and -N the two X axes made at
+//                  most 180 degrees about when the dimension was made (N when parallel), kept from then on
 //   arc value      sweep in degrees of the arc from the first origin through the third to the second;
 //                  0 when collinear
 //   radius value   |first origin - second origin|
 //   text frame     Z = -N, Y = Z x X; length: origin at the middle of the dimension line, X along it;
-//                  angle: on the bisector at a fixed radius from the second origin, X square to the
-//                  bisector; arc: at the third origin, radius: at the first, X = R
+//                  angle: on the bisector of the angle about N, at a fixed radius from the second origin, X
+//                  square to the bisector; arc: at the third origin, radius: at the first, X = R
 //   grip positions P1 first origin, P2 and P3 the ends of the dimension line, P4 second origin
 //
 // Positioning references (d the element direction, t the position curve's tangent at the factor):
