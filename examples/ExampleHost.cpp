@@ -1,4 +1,5 @@
 #include "ExampleHost.h"
+#include "ExamplePicture.h"
 
 #include "ITemporaryDimensionArcProxyDriveObject.h"
 #include "ITemporaryDimensionDriveObject.h"
@@ -185,8 +186,8 @@ std::vector<quil::ITemporaryDimension*> ListedDimensions(quil::ITemporaryDimensi
 
 } // namespace
 
-ExampleHost::ExampleHost(ExampleScene& scene, std::ostream& out)
-    : m_scene(scene), m_out(out), m_clientHandler(this), m_activeView(scene.firstView)
+ExampleHost::ExampleHost(ExampleScene& scene, std::ostream& out, ExamplePictureFolder* pictures)
+    : m_scene(scene), m_sink(out), m_pPictures(pictures), m_clientHandler(this), m_activeView(scene.firstView)
 {
     // The value editor's module registers its creator before the first Init.
     quil::ITemporaryDimensionReferenceStrategyManager::Get()->SetEditorCreator(
@@ -226,17 +227,77 @@ void ExampleHost::Run(const std::vector<ExampleStep>& steps)
     m_out << "[scene] " << m_scene.elements.size() << " elements, active view " << m_activeView << "\n";
     PrintDimensions();
     PrintWarnings();
+    EndBlock("scene", "[scene] the loaded scene");
     for (const ExampleStep& step : steps)
     {
         m_out << "[" << step.line << "] " << step.text << "\n";
         RunStep(step);
         PrintDimensions();
         PrintWarnings();
+        EndBlock("step-" + std::to_string(step.line), "[" + std::to_string(step.line) + "] " + step.text);
     }
     m_out << "[end] the host unhooks and releases the manager\n";
     Release();
     PrintDimensions();
     PrintWarnings();
+    EndBlock("end", "[end] the host unhooks and releases the manager");
+    if (m_pPictures)
+    {
+        m_pPictures->WritePage();
+    }
+}
+
+void ExampleHost::EndBlock(const std::string& name, const std::string& heading)
+{
+    const std::string block = m_out.str();
+    m_out.str(std::string());
+    m_out.clear();
+    m_sink << block;
+    if (!m_pPictures)
+    {
+        return;
+    }
+    ReadPictureState();
+    auto it = m_scene.views.find(m_activeView);
+    zorv::IUiView* view = it != m_scene.views.end() ? it->second : nullptr;
+    const ExamplePicture picture =
+        ExamplePictureBuilder::Build(m_scene, view, m_activeView, m_snapshot, heading);
+    m_pPictures->Add(name, heading, block, picture);
+}
+
+// What a picture shows beside the dimensions; read only for pictures.
+void ExampleHost::ReadPictureState()
+{
+    m_snapshot.editedDimensions.clear();
+    if (ExampleValueEditor* editor = ExampleValueEditor::GetCurrent())
+    {
+        if (editor->IsEditing())
+        {
+            m_snapshot.editedDimensions = editor->GetEditedDimensionIds();
+        }
+    }
+    m_snapshot.selectedElements.clear();
+    for (const zorv::OwnerPtr<zorv::IGraphicsNodeReference>& reference :
+         zorv::ISelection::Get()->GetGraphicsNodeReferences())
+    {
+        if (reference)
+        {
+            m_snapshot.selectedElements.push_back(reference->GetElementId());
+        }
+    }
+    quil::ITemporaryDimensionDriveObject* driveObject = m_opManager ? m_opManager->GetDriveObject() : nullptr;
+    m_snapshot.drawing = zorv::Query<quil::ITemporaryDimensionProxyDriveObject>(driveObject) != nullptr;
+    m_snapshot.proxyShape = m_proxyShape;
+    m_snapshot.proxyPoints.clear();
+    m_snapshot.hasCursor = m_snapshot.drawing && m_hasCursor;
+    m_snapshot.cursor = m_cursor;
+    if (m_snapshot.drawing)
+    {
+        for (int i = 0; i < driveObject->GetReferencePointCount(); ++i)
+        {
+            m_snapshot.proxyPoints.push_back(driveObject->GetReferencePoint(i));
+        }
+    }
 }
 
 zorv::IUiView* ExampleHost::ActiveView()
@@ -318,6 +379,8 @@ void ExampleHost::RunStep(const ExampleStep& step)
             m_out << "  ! no proxy was made\n";
             break;
         }
+        m_proxyShape = step.word;
+        m_hasCursor = false;
         const bool initialised = m_opManager->Init(view, std::move(proxy));
         m_out << "  Init -> " << (initialised ? "true" : "false") << "\n";
         break;
@@ -344,6 +407,8 @@ void ExampleHost::RunStep(const ExampleStep& step)
             break;
         }
         const zorv::Vector3d point(step.x, step.y, 0.0);
+        m_hasCursor = true;
+        m_cursor = point;
         zorv::OwnerPtr<zorv::ISnap> snap;
         if (step.hasSnap)
         {
@@ -462,12 +527,7 @@ void ExampleHost::PrintDimensions()
                     : std::vector<quil::ITemporaryDimension*>();
 
     m_printedDimensions.clear();
-    if (elements.empty())
-    {
-        m_out << "  dimensions: none\n";
-        return;
-    }
-    m_out << "  dimensions:\n";
+    m_snapshot.dimensions.clear();
     for (const zorv::IElement* element : elements)
     {
         const quil::ITemporaryDimension* dimension =
@@ -476,34 +536,39 @@ void ExampleHost::PrintDimensions()
         {
             continue;
         }
-        const int index = static_cast<int>(m_printedDimensions.size());
-        m_printedDimensions.push_back(dimension->GetElementId());
+        ExampleDimensionRecord record;
+        record.index = static_cast<int>(m_printedDimensions.size());
+        record.id = dimension->GetElementId();
+        m_printedDimensions.push_back(record.id);
 
         const zorv::IElement* viewElement = document->GetElement(dimension->GetModelViewId());
         const zorv::IModelView* modelView = zorv::Query<zorv::IModelView>(viewElement);
-        const std::string kind = DimensionKind(element);
-
-        std::string line = "    #" + std::to_string(index) + " ";
-        line += dimension->GetDrivedType() == 1 ? "own " : dimension->GetDrivedType() == 2 ? "ref " : "";
-        line += kind + " " + FormatValue(dimension->GetValue()) +
-                (kind == "angle" || kind == "arc" ? " deg" : "");
-        line += ":";
+        record.kind = DimensionKind(element);
+        record.owner = dimension->GetDrivedType() == 1 ? "own" : dimension->GetDrivedType() == 2 ? "ref" : "";
+        record.value = dimension->GetValue();
+        record.valueText =
+            FormatValue(record.value) + (record.kind == "angle" || record.kind == "arc" ? " deg" : "");
         for (int i = 0; i < dimension->GetReferenceCount(); ++i)
         {
-            line += (i == 0 ? " " : " | ") + DescribeReference(dimension->GetReference(i), modelView);
+            record.ends.push_back(DescribeReference(dimension->GetReference(i), modelView));
         }
-        const bool isListed = std::any_of(listed.begin(), listed.end(),
-                                          [&](const quil::ITemporaryDimension* candidate)
-                                          { return candidate->GetElementId() == dimension->GetElementId(); });
-        if (!isListed)
-        {
-            line += "  [not listed: left in the document]";
-        }
-        else if (!dimension->IsValid())
-        {
-            line += "  [invalid: not displayed]";
-        }
-        m_out << line << "\n";
+        record.listed = std::any_of(listed.begin(), listed.end(),
+                                    [&](const quil::ITemporaryDimension* candidate)
+                                    { return candidate->GetElementId() == dimension->GetElementId(); });
+        record.valid = dimension->IsValid();
+        record.ReadGeometry(*dimension, modelView);
+        m_snapshot.dimensions.push_back(record);
+    }
+
+    if (elements.empty())
+    {
+        m_out << "  dimensions: none\n";
+        return;
+    }
+    m_out << "  dimensions:\n";
+    for (const ExampleDimensionRecord& record : m_snapshot.dimensions)
+    {
+        m_out << "    " << record.PrintedLine() << "\n";
     }
 }
 

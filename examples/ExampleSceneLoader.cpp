@@ -376,6 +376,7 @@ std::unique_ptr<ExampleScene> ExampleSceneLoader::Load(const std::string& path)
             Fail(reader.Location(), "the element could not be made");
         }
         result->elements[name] = element;
+        result->ordered.push_back(ExampleSceneElement{kind, name, element});
         result->labels[element->GetElementId().AsInt64()] = kind + " " + name;
     }
 

@@ -34,10 +34,21 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// An element of the scene as the file gives it.
+struct ExampleSceneElement
+{
+    // The file's kind word: "grid", "wall", "pipe", "riser", ...
+    std::string kind;
+    std::string name;
+    zorv::IElement* element = nullptr;
+};
+
 struct ExampleScene
 {
     std::unique_ptr<platform::testing::Scene> scene;
     std::map<std::string, zorv::IElement*> elements;
+    // The elements in file order.
+    std::vector<ExampleSceneElement> ordered;
     // Element id to "kind name", for printing.
     std::map<int64_t, std::string> labels;
     std::map<std::string, zorv::IUiView*> views;
