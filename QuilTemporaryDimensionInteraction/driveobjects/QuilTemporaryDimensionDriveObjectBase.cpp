@@ -1,6 +1,7 @@
 #include "driveobjects/QuilTemporaryDimensionDriveObjectBase.h"
 
 #include "QuilTemporaryDimensionInteractionDebug.h"
+#include "driveobjects/QuilTemporaryDimensionValueLimits.h"
 
 #include "zorv/ObjectModel.h"
 
@@ -8,6 +9,25 @@
 
 namespace quil
 {
+
+ListedTemporaryDimension::ListedTemporaryDimension(ITemporaryDimension* dimension) : m_pDimension(dimension)
+{
+    if (zorv::IElement* pElement = dimension ? dimension->GetElement() : nullptr)
+    {
+        m_wpElement = zorv::WeakPtr<zorv::IElement>(pElement);
+        m_bWatched = true;
+    }
+}
+
+ITemporaryDimension* ListedTemporaryDimension::Get() const
+{
+    return IsGone() ? nullptr : m_pDimension;
+}
+
+bool ListedTemporaryDimension::IsGone() const
+{
+    return m_bWatched && !m_wpElement.IsValid();
+}
 
 const char* TemporaryDimensionDriveObjectBase::ClassType()
 {
@@ -78,6 +98,11 @@ bool TemporaryDimensionDriveObjectBase::Update(zorv::IModelView* /*modelView*/,
         QUIL_WARN(L"dimensionId无效");
         return false;
     }
+    if (!IsFiniteValue(value))
+    {
+        QUIL_WARN(L"输入值无效");
+        return false;
+    }
     m_dimensionId = dimensionId;
     m_dimensionValue = value;
     return true;
@@ -106,12 +131,13 @@ void TemporaryDimensionDriveObjectBase::AddTemporaryDimension(ITemporaryDimensio
     }
 }
 
-std::vector<ITemporaryDimension*>::iterator
+std::vector<ListedTemporaryDimension>::iterator
 TemporaryDimensionDriveObjectBase::FindTemporaryDimensionById(const zorv::ElementId& id)
 {
     for (auto it = m_temporaryDimensions.begin(); it != m_temporaryDimensions.end(); ++it)
     {
-        if (*it && (*it)->GetElementId() == id)
+        const ITemporaryDimension* pDimension = it->Get();
+        if (pDimension && pDimension->GetElementId() == id)
         {
             return it;
         }
@@ -122,12 +148,21 @@ TemporaryDimensionDriveObjectBase::FindTemporaryDimensionById(const zorv::Elemen
 ITemporaryDimension* TemporaryDimensionDriveObjectBase::GetTemporaryDimension(const zorv::ElementId& id)
 {
     auto it = FindTemporaryDimensionById(id);
-    return it == m_temporaryDimensions.end() ? nullptr : *it;
+    return it == m_temporaryDimensions.end() ? nullptr : it->Get();
 }
 
 std::vector<ITemporaryDimension*> TemporaryDimensionDriveObjectBase::GetTemporaryDimensions() const
 {
-    return m_temporaryDimensions;
+    std::vector<ITemporaryDimension*> dimensions;
+    dimensions.reserve(m_temporaryDimensions.size());
+    for (const ListedTemporaryDimension& listed : m_temporaryDimensions)
+    {
+        if (!listed.IsGone())
+        {
+            dimensions.push_back(listed.Get());
+        }
+    }
+    return dimensions;
 }
 
 int TemporaryDimensionDriveObjectBase::GetTemporaryDimensionCount() const
@@ -148,8 +183,8 @@ zorv::ElementId TemporaryDimensionDriveObjectBase::GetDimensionId() const
     return m_dimensionId;
 }
 
-// Every listed dimension leaves its document, also when none of them is displayable; the element type and
-// the drive state stay.
+// Every listed dimension leaves its document, also when none of them is displayable; one deleted elsewhere is
+// passed over. The element type and the drive state stay.
 void TemporaryDimensionDriveObjectBase::ClearTemporaryDimensions()
 {
     for (ITemporaryDimension* pDimension : m_temporaryDimensions)
@@ -192,7 +227,7 @@ bool TemporaryDimensionDriveObjectBase::RemoveTemporaryDimension(ITemporaryDimen
     {
         return true;
     }
-    ITemporaryDimension* pDimension = *it;
+    ITemporaryDimension* pDimension = it->Get();
     *it = nullptr;
 
     zorv::IElement* pElement = pDimension->GetElement();

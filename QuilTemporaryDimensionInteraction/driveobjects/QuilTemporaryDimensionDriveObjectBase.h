@@ -8,11 +8,37 @@
 #include "zorv/Math.h"
 #include "zorv/Model.h"
 #include "zorv/OwnerPtr.h"
+#include "zorv/WeakPtr.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace quil
 {
+
+// One place in a drive object's dimension list. A dimension lives in its element, which the document owns and
+// may delete behind the drive object's back (undo, a delete command): the place watches that element and
+// reads as null once it is gone. A place made from null is an empty place.
+class ListedTemporaryDimension
+{
+public:
+    ListedTemporaryDimension() = default;
+    ListedTemporaryDimension(std::nullptr_t) {}
+    ListedTemporaryDimension(ITemporaryDimension* dimension);
+
+    // The dimension; null for an empty place or one whose element was deleted.
+    ITemporaryDimension* Get() const;
+    // Whether it held a dimension whose element has since been deleted.
+    bool IsGone() const;
+    operator ITemporaryDimension*() const { return Get(); }
+    ITemporaryDimension* operator->() const { return Get(); }
+
+private:
+    ITemporaryDimension* m_pDimension = nullptr;
+    zorv::WeakPtr<zorv::IElement> m_wpElement;
+    // False for a dimension without an element: nothing to watch, it is taken as it is.
+    bool m_bWatched = false;
+};
 
 // The base of every drive object: strategy group, drive state, element type, the temporary dimensions
 // made for it, and the dimension id and typed value it last accepted. Concrete drive objects derive from
@@ -42,7 +68,8 @@ public:
     virtual void OnDriveObjectStatusChanged(DriveObjectStatus status);
     // The listed dimensions that are shown: not null and valid, in list order.
     virtual std::vector<ITemporaryDimension*> GetDisplayDimensions();
-    // Records the dimension id and the typed value when the id names a listed dimension.
+    // Records the dimension id and the typed value when the id names a listed dimension and the value is a
+    // number; NaN and the infinities are refused.
     virtual bool Update(zorv::IModelView* modelView, const zorv::ElementId& dimensionId, double value);
     // Forgets the listed dimensions without deleting them; element type -1, id and value cleared.
     virtual bool Reset();
@@ -51,9 +78,9 @@ public:
 
     void SetDriveObjectStatus(DriveObjectStatus status);
     void AddTemporaryDimension(ITemporaryDimension* dimension);
-    std::vector<ITemporaryDimension*>::iterator FindTemporaryDimensionById(const zorv::ElementId& id);
+    std::vector<ListedTemporaryDimension>::iterator FindTemporaryDimensionById(const zorv::ElementId& id);
     ITemporaryDimension* GetTemporaryDimension(const zorv::ElementId& id);
-    // A copy of the list, null entries included.
+    // A copy of the list, empty places included as null; dimensions deleted elsewhere are left out.
     std::vector<ITemporaryDimension*> GetTemporaryDimensions() const;
     int GetTemporaryDimensionCount() const;
     zorv::ElementId GetDimensionId() const;
@@ -64,7 +91,7 @@ public:
 
     zorv::OwnerPtr<ITemporaryDimensionReferenceStrategyGroup> m_opStrategyGroup;
     DriveObjectStatus m_driveObjectStatus = 0;
-    std::vector<ITemporaryDimension*> m_temporaryDimensions;
+    std::vector<ListedTemporaryDimension> m_temporaryDimensions;
     zorv::ElementId m_dimensionId = zorv::ElementId::InvalidID;
     double m_dimensionValue = 0.0;
     TemporaryDimensionElementType m_elementType;

@@ -84,11 +84,11 @@ double TemporaryDimensionInteractionInternalUtils::GetSnapLength(const zorv::IUi
         return 0.0;
     }
 
-    // Only positive increments can serve as a step.
+    // Only positive, finite increments can serve as a step.
     std::vector<double> increments;
     for (double increment : pSnapSettings->GetLengthIncrements())
     {
-        if (increment > 0.0)
+        if (increment > 0.0 && std::isfinite(increment))
         {
             increments.push_back(increment);
         }

@@ -4,6 +4,7 @@
 #include "QuilTemporaryDimensionInteractionDebug.h"
 #include "driveobjects/QuilTemporaryDimensionPointProxyDriveObject.h"
 #include "driveobjects/QuilTemporaryDimensionProxyDriveObjectBase.h"
+#include "driveobjects/QuilTemporaryDimensionValueLimits.h"
 
 #include "zorv/DevService.h"
 #include "zorv/Geometry.h"
@@ -32,6 +33,28 @@ quil::TemporaryDimensionProxyReference* AsProxyReference(quil::ITemporaryDimensi
 zorv::Vector3d GetDrawingNormal(const zorv::IModelView* pModelView)
 {
     return pModelView->GetUpDirection().Cross(pModelView->GetRightDirection());
+}
+
+// The recorded value must be a number before anything is computed from it.
+bool CheckTypedValue(double value)
+{
+    if (!quil::IsFiniteValue(value))
+    {
+        QUIL_WARN(L"输入值无效");
+        return false;
+    }
+    return true;
+}
+
+// A computed point is written only when it is finite and within the model's bound.
+bool CheckComputedPoint(const zorv::Vector3d& point)
+{
+    if (!quil::IsWithinModelLimit(point))
+    {
+        QUIL_WARN(L"计算结果超出模型范围");
+        return false;
+    }
+    return true;
 }
 
 void SetProxyFrame(quil::ITemporaryDimension* pDimension, int referenceIndex, const zorv::Vector3d& origin,
@@ -126,6 +149,10 @@ bool ProxyDriveObjectPointCalculator::Calculate(zorv::IModelView* pModelView,
         QUIL_WARN(L"dimension 无效");
         return false;
     }
+    if (!CheckTypedValue(value))
+    {
+        return false;
+    }
     ITemporaryLengthDimension* pLengthDimension = zorv::Query<ITemporaryLengthDimension>(pDimension);
     if (!pLengthDimension)
     {
@@ -199,6 +226,10 @@ bool ProxyDriveObjectPointCalculator::Calculate(zorv::IModelView* pModelView,
         }
     }
 
+    if (!CheckComputedPoint(point))
+    {
+        return false;
+    }
     pProxyDriveObject->SetPoint(0, point);
     return UpdateDimensions(pModelView, pProxyDriveObject);
 }
@@ -269,6 +300,10 @@ bool ProxyDriveObjectLinearCalculator::Calculate(zorv::IModelView* pModelView,
         QUIL_WARN(L"dimension 无效");
         return false;
     }
+    if (!CheckTypedValue(value))
+    {
+        return false;
+    }
     ITemporaryArcDimension* pArcDimension = zorv::Query<ITemporaryArcDimension>(pDimension);
     ITemporaryLengthDimension* pLengthDimension =
         pArcDimension ? nullptr : zorv::Query<ITemporaryLengthDimension>(pDimension);
@@ -314,6 +349,10 @@ bool ProxyDriveObjectLinearCalculator::Calculate(zorv::IModelView* pModelView,
         newPoint1 = other + direction * value;
     }
 
+    if (!CheckComputedPoint(newPoint1))
+    {
+        return false;
+    }
     pProxyDriveObject->SetPoint(1, newPoint1);
     return UpdateDimensions(pModelView, pProxyDriveObject);
 }
@@ -574,6 +613,10 @@ bool ProxyDriveObjectArcBy3PtsCalculator::Calculate(zorv::IModelView* pModelView
             2, zorv::TranslatorManager::Get()->Translate(L"QuilTemporaryDimensionInteraction", text), {});
         return false;
     }
+    if (!CheckTypedValue(value))
+    {
+        return false;
+    }
 
     // Within LENGTH_EPS below half the chord the radicand is slightly negative: a half circle then.
     const double h = std::sqrt(std::max(0.0, value * value - chord * chord * 0.25));
@@ -587,7 +630,13 @@ bool ProxyDriveObjectArcBy3PtsCalculator::Calculate(zorv::IModelView* pModelView
         t = value - h;
     }
 
-    pProxyDriveObject->SetPoint(2, middle + side * t);
+    // The circle's centre lies on the same line through the chord's middle, at t - value from it.
+    const zorv::Vector3d newOnArc = middle + side * t;
+    if (!CheckComputedPoint(newOnArc) || !CheckComputedPoint(middle + side * (t - value)))
+    {
+        return false;
+    }
+    pProxyDriveObject->SetPoint(2, newOnArc);
     return UpdateDimensions(pModelView, pProxyDriveObject);
 }
 
@@ -661,6 +710,10 @@ bool ProxyDriveObjectArcByCenterEndPtCalculator::Calculate(
         QUIL_WARN(L"获取弧上点失败");
         return false;
     }
+    if (!CheckTypedValue(value))
+    {
+        return false;
+    }
     const zorv::Vector3d normal = GetDrawingNormal(pModelView);
     if (!zorv::Query<ITemporaryArcBy3PtsDimension>(pDimension))
     {
@@ -679,7 +732,12 @@ bool ProxyDriveObjectArcByCenterEndPtCalculator::Calculate(
         zorv::Vector3dUtils::RotateVectorAroundAxis(startDir, axis, zorv::MathUtils::AngleToRadians(value));
     endDir.Normalize();
 
-    pProxyDriveObject->SetPoint(2, center + endDir * radius);
+    const zorv::Vector3d newEnd = center + endDir * radius;
+    if (!CheckComputedPoint(newEnd))
+    {
+        return false;
+    }
+    pProxyDriveObject->SetPoint(2, newEnd);
     return UpdateDimensions(pModelView, pProxyDriveObject);
 }
 

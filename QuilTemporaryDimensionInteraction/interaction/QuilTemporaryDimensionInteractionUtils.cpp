@@ -2,6 +2,7 @@
 
 #include "BraskTemporaryDimensionCommonUtils.h"
 #include "QuilTemporaryDimensionInteractionDebug.h"
+#include "driveobjects/QuilTemporaryDimensionValueLimits.h"
 
 #include "brask/Brask.h"
 #include "quil/TemporaryDimension.h"
@@ -11,6 +12,7 @@
 #include "zorv/ObjectModel.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 namespace
@@ -39,6 +41,48 @@ EndConnection AskEndConnection(const zorv::IElement* pElement, brask::Connection
 // The temporary reference point settings; in memory only.
 bool s_temporaryReferencePointEnable = false;
 double s_temporaryReferencePointActiveTime = 1.0;
+
+// Whether every point lies within the model's bound; warns when one does not.
+bool ArePointsWithinModelLimit(std::initializer_list<zorv::Vector3d> points)
+{
+    for (const zorv::Vector3d& point : points)
+    {
+        if (!quil::IsWithinModelLimit(point))
+        {
+            QUIL_WARN(L"计算结果超出模型范围");
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether moving the element by offset keeps it within the model's bound: its position points, the ends of
+// its position curve and the point its target reference stands on after the move.
+bool IsMoveWithinModelLimit(const zorv::IElement* pElement, const zorv::Vector3d& offset,
+                            const zorv::Vector3d& movedTarget)
+{
+    if (!ArePointsWithinModelLimit({movedTarget}))
+    {
+        return false;
+    }
+    if (const zorv::IElementPositionPoints* pPoints = pElement->GetPositionPoints())
+    {
+        for (int i = 0; i < pPoints->GetPointCount(); ++i)
+        {
+            if (!ArePointsWithinModelLimit({pPoints->GetPoint(i) + offset}))
+            {
+                return false;
+            }
+        }
+    }
+    const zorv::IElementPosition* pPosition = pElement->GetElementPosition();
+    const zorv::IPositionGeometry* pGeometry = pPosition ? pPosition->GetPositionGeometry() : nullptr;
+    if (const zorv::ICurve3d* pCurve = pGeometry ? pGeometry->GetBaseCurve() : nullptr)
+    {
+        return ArePointsWithinModelLimit({pCurve->GetStartPoint() + offset, pCurve->GetEndPoint() + offset});
+    }
+    return true;
+}
 
 // Gives the curve a parameter range of width extendValue, keeping the ends that may not move.
 bool ResizeCurve(zorv::ICurve3d* pCurve, bool moveStart, bool moveEnd, double extendValue)
@@ -94,6 +138,12 @@ bool TemporaryDimensionInteractionUtils::EditElementByTemporaryDimension(
     if (pDimension == nullptr)
     {
         QUIL_WARN(L"pDimension为空");
+        return false;
+    }
+    // NaN or an infinity would reach every point of the element and what is joined to it.
+    if (!IsFiniteValue(value))
+    {
+        QUIL_WARN(L"输入值无效");
         return false;
     }
     zorv::IDocument* pDoc = pModelView->GetDocument();
@@ -152,7 +202,8 @@ bool TemporaryDimensionInteractionUtils::EditElementByTemporaryDimension(
             }
             zorv::OwnerPtr<zorv::ILine3d> opLine =
                 zorv::ILine3d::Create(pPositionPoints->GetPoint(0), pPositionPoints->GetPoint(1));
-            if (!ResizeCurve(opLine.get(), moveStart, moveEnd, value))
+            if (!ResizeCurve(opLine.get(), moveStart, moveEnd, value) ||
+                !ArePointsWithinModelLimit({opLine->GetStartPoint(), opLine->GetEndPoint()}))
             {
                 return false;
             }
@@ -184,7 +235,9 @@ bool TemporaryDimensionInteractionUtils::EditElementByTemporaryDimension(
             const double extendValue = zorv::MathUtils::AngleToRadians(value) / sweep * pArc3d->GetLength();
             zorv::OwnerPtr<zorv::IArc3d> opArc = zorv::IArc3d::Create(
                 pPositionPoints->GetPoint(0), pPositionPoints->GetPoint(1), pPositionPoints->GetPoint(2));
-            if (!ResizeCurve(opArc.get(), moveStart, moveEnd, extendValue))
+            if (!ResizeCurve(opArc.get(), moveStart, moveEnd, extendValue) ||
+                !ArePointsWithinModelLimit(
+                    {opArc->GetStartPoint(), opArc->GetEndPoint(), opArc->GetMiddlePoint()}))
             {
                 return false;
             }
@@ -225,6 +278,11 @@ bool TemporaryDimensionInteractionUtils::EditElementByTemporaryDimension(
                 return false;
             }
             opArc3d->SetRadius(value);
+            if (!ArePointsWithinModelLimit(
+                    {opArc3d->GetStartPoint(), opArc3d->GetEndPoint(), opArc3d->GetMiddlePoint()}))
+            {
+                return false;
+            }
             pPositionGeometry->SetBaseCurve(opArc3d.get());
             pPositionPoints->SetPoint(0, opArc3d->GetStartPoint());
             pPositionPoints->SetPoint(1, opArc3d->GetEndPoint());
@@ -353,7 +411,12 @@ bool TemporaryDimensionInteractionUtils::EditElementByTemporaryDimension(
             along = normal;
         }
         along.Normalize();
-        const zorv::Vector3d offset = (otherOrigin + across + along * value) - targetOrigin;
+        const zorv::Vector3d movedTarget = otherOrigin + across + along * value;
+        const zorv::Vector3d offset = movedTarget - targetOrigin;
+        if (!IsMoveWithinModelLimit(pTargetElement, offset, movedTarget))
+        {
+            return false;
+        }
         return brask::KeltMoveUtils::MoveElementWithJoining(pTargetElement, offset, pDimensionView, error);
     }
     return true;

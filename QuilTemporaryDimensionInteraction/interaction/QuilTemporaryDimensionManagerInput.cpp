@@ -5,6 +5,7 @@
 #include "QuilTemporaryDimensionInteractionDebug.h"
 #include "driveobjects/QuilTemporaryDimensionDriveObjectBase.h"
 #include "driveobjects/QuilTemporaryDimensionProxyDriveObjectBase.h"
+#include "driveobjects/QuilTemporaryDimensionValueLimits.h"
 
 #include "quil/Models.h"
 #include "quil/TemporaryDimension.h"
@@ -310,6 +311,11 @@ void TemporaryDimensionManager::OnTemporaryDimensionInputEvent(ITemporaryDimensi
         {
             return;
         }
+        if (!IsFiniteValue(idAndValue.second))
+        {
+            QUIL_WARN(L"输入值无效");
+            return;
+        }
         if (pProxyDriveObject->Update(m_uiView->GetModelView(), idAndValue.first, idAndValue.second))
         {
             OnDimensionValueChanged();
@@ -326,6 +332,11 @@ void TemporaryDimensionManager::OnTemporaryDimensionInputEvent(ITemporaryDimensi
             return;
         }
         const DimensionIdAndValue idAndValue = *pIdAndValue;
+        if (!IsFiniteValue(idAndValue.second))
+        {
+            QUIL_WARN(L"输入值无效");
+            return;
+        }
         TemporaryDimensionDriveObjectBase* pDriveObject = m_opDriveObject.get();
         const unsigned generation = m_driveObjectGeneration;
         if (pDriveObject->Update(m_uiView->GetModelView(), idAndValue.first, idAndValue.second))
