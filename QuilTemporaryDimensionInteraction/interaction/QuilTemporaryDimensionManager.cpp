@@ -313,8 +313,7 @@ bool TemporaryDimensionManager::Init(zorv::IUiView* pCurrentView,
         return false;
     }
 
-    m_opTemporaryDimensionReferenceSelector =
-        zorv::MakeOwner<TemporaryDimensionReferenceSelector>(pUiDoc->GetDbDocument(), m_opDriveObject.get());
+    RenewReferenceSelector(pUiDoc->GetDbDocument());
 
     m_opTemporaryDimensionCreator = TemporaryDimensionCreatorFactory::Create(m_opDriveObject->m_elementType);
     if (!m_opTemporaryDimensionCreator)
@@ -378,8 +377,7 @@ void TemporaryDimensionManager::Reset(zorv::OwnerPtr<ITemporaryDimensionDriveObj
         QUIL_WARN(L"pUiDoc为空");
         return;
     }
-    m_opTemporaryDimensionReferenceSelector =
-        zorv::MakeOwner<TemporaryDimensionReferenceSelector>(pUiDoc->GetDbDocument(), m_opDriveObject.get());
+    RenewReferenceSelector(pUiDoc->GetDbDocument());
 }
 
 void TemporaryDimensionManager::Clear()
@@ -388,7 +386,22 @@ void TemporaryDimensionManager::Clear()
     ++m_driveObjectGeneration;
     m_opDriveObject.reset();
     m_opTemporaryDimensionCreator.reset();
+    if (m_opTemporaryDimensionReferenceSelector)
+    {
+        m_spKeptSearches = m_opTemporaryDimensionReferenceSelector->ReleaseKeptSearches();
+    }
     m_opTemporaryDimensionReferenceSelector.reset();
+}
+
+void TemporaryDimensionManager::RenewReferenceSelector(zorv::IDocument* pDoc)
+{
+    if (m_opTemporaryDimensionReferenceSelector)
+    {
+        m_spKeptSearches = m_opTemporaryDimensionReferenceSelector->ReleaseKeptSearches();
+    }
+    m_opTemporaryDimensionReferenceSelector =
+        zorv::MakeOwner<TemporaryDimensionReferenceSelector>(pDoc, m_opDriveObject.get());
+    m_opTemporaryDimensionReferenceSelector->AdoptKeptSearches(std::move(m_spKeptSearches));
 }
 
 void TemporaryDimensionManager::ClearTemporaryDimensions()

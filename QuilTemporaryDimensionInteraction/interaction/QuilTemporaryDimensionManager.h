@@ -13,6 +13,7 @@
 #include "zorv/Snap.h"
 #include "zorv/Ui.h"
 
+#include <memory>
 #include <vector>
 
 class TemporaryDimensionInputEventHandler;
@@ -92,6 +93,8 @@ public:
     bool ProcessSelectingThirdPointStatus(zorv::IUiView* pCurrentView, const zorv::Vector3d& point,
                                           const zorv::ISnap* snap);
     bool NeedUpdateSelector();
+    // A new selector for the drive object, taking over what the previous one kept for its searches.
+    void RenewReferenceSelector(zorv::IDocument* pDoc);
 
 private:
     // Calls every client handler while the drive object that took the value is still the current one.
@@ -111,6 +114,8 @@ private:
     zorv::OwnerPtr<TemporaryDimensionDriveObjectBase> m_opDriveObject;
     zorv::OwnerPtr<ITemporaryDimensionCreator> m_opTemporaryDimensionCreator;
     zorv::OwnerPtr<TemporaryDimensionReferenceSelector> m_opTemporaryDimensionReferenceSelector;
+    // What the last selector kept for its searches, for the next one (opaque here).
+    std::shared_ptr<void> m_spKeptSearches;
     zorv::OwnerPtr<TemporaryDimensionInputEventHandler> m_opInputEventHandler;
     zorv::OwnerPtr<TemporaryDimensionSelectionChangeEventHandler> m_opSelectionChangeEventHandler;
     zorv::OwnerPtr<TemporaryDimensionUiViewEventHandler> m_opUiViewEventHandler;

@@ -128,6 +128,43 @@ bool TemporaryDimensionReferencePickFilter::AllowElement(const zorv::ElementId& 
     {
         return false;
     }
+    if (!IsAllowed(id, pElement))
+    {
+        return false;
+    }
+    if (!m_allowedElements.empty() && m_allowedElements.back().first >= id.AsInt64())
+    {
+        m_allowedSorted = false;
+    }
+    m_allowedElements.emplace_back(id.AsInt64(), pElement);
+    return true;
+}
+
+const zorv::IElement* TemporaryDimensionReferencePickFilter::FindAllowedElement(const zorv::ElementId& id)
+{
+    if (!m_allowedSorted)
+    {
+        std::stable_sort(m_allowedElements.begin(), m_allowedElements.end(),
+                         [](const std::pair<int64_t, const zorv::IElement*>& a,
+                            const std::pair<int64_t, const zorv::IElement*>& b)
+                         { return a.first < b.first; });
+        m_allowedSorted = true;
+    }
+    const auto found = std::lower_bound(m_allowedElements.begin(), m_allowedElements.end(), id.AsInt64(),
+                                        [](const std::pair<int64_t, const zorv::IElement*>& entry,
+                                           int64_t value) { return entry.first < value; });
+    return found != m_allowedElements.end() && found->first == id.AsInt64() ? found->second : nullptr;
+}
+
+void TemporaryDimensionReferencePickFilter::ClearAllowedElements()
+{
+    m_allowedElements.clear();
+    m_allowedSorted = true;
+}
+
+bool TemporaryDimensionReferencePickFilter::IsAllowed(const zorv::ElementId& id,
+                                                      const zorv::IElement* pElement)
+{
     if (IsLinkedWall(m_pDoc, pElement))
     {
         return true;

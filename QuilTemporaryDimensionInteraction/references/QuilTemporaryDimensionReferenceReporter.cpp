@@ -16,6 +16,16 @@
 namespace
 {
 
+// Every warning raised while reporting, counted so that a caller can tell a report that warned.
+std::size_t s_reportWarnings = 0;
+
+#define QUIL_REPORT_WARN(message)                                                                            \
+    do                                                                                                       \
+    {                                                                                                        \
+        ++s_reportWarnings;                                                                                  \
+        QUIL_WARN(message);                                                                                  \
+    } while (false)
+
 using ReferenceList = std::vector<zorv::OwnerPtr<quil::ITemporaryDimensionReference>>;
 
 // Positioning-reference direction types handed to the sibling module.
@@ -40,19 +50,20 @@ enum class WallSideFaceResult
 // across it.
 bool IsReferencePerpendicularToDir(const zorv::IModelView* modelView,
                                    const quil::ITemporaryDimensionReference* reference,
-                                   const zorv::Vector3d& direction)
+                                   const zorv::Vector3d& direction, zorv::Coordinate3d& frame)
 {
     if (!modelView)
     {
-        QUIL_WARN(L"pModelView为空");
+        QUIL_REPORT_WARN(L"pModelView为空");
         return false;
     }
     if (!reference)
     {
-        QUIL_WARN(L"pDimensionRef为空");
+        QUIL_REPORT_WARN(L"pDimensionRef为空");
         return false;
     }
-    const zorv::Vector3d normal = reference->GetCoordinate(modelView).GetZ();
+    frame = reference->GetCoordinate(modelView);
+    const zorv::Vector3d normal = frame.GetZ();
     if (normal.IsZero(zorv::Constants::DOUBLE_EPS))
     {
         return false;
@@ -60,13 +71,33 @@ bool IsReferencePerpendicularToDir(const zorv::IModelView* modelView,
     return zorv::Vector3dUtils::IsParallel(direction, normal, zorv::Constants::DOUBLE_EPS);
 }
 
+using FrameList = std::vector<quil::ReportedFrame>;
+
+// Appends the reference, and its frame when known, to the lists.
+void Append(zorv::OwnerPtr<quil::ITemporaryDimensionReference> reference, ReferenceList& references,
+            FrameList* frames, const zorv::Coordinate3d* frame = nullptr)
+{
+    references.push_back(std::move(reference));
+    if (frames)
+    {
+        quil::ReportedFrame reported;
+        if (frame)
+        {
+            reported.known = true;
+            reported.frame = *frame;
+        }
+        frames->push_back(reported);
+    }
+}
+
 void AppendIfPerpendicularToDir(const quil::IReferenceReportContext& context,
                                 zorv::OwnerPtr<quil::ITemporaryDimensionReference> reference,
-                                ReferenceList& references)
+                                ReferenceList& references, FrameList* frames)
 {
-    if (IsReferencePerpendicularToDir(context.pModelView, reference.get(), context.direction))
+    zorv::Coordinate3d frame;
+    if (IsReferencePerpendicularToDir(context.pModelView, reference.get(), context.direction, frame))
     {
-        references.push_back(std::move(reference));
+        Append(std::move(reference), references, frames, &frame);
     }
 }
 
@@ -83,12 +114,12 @@ bool IsRiser(const zorv::IElement* element, std::size_t pointCount)
 // Picks the side faces of a linked architecture wall from the context's position, along the direction and
 // against it, and appends a graphics-node reference for each face found.
 WallSideFaceResult ReportWallSideFaces(const quil::IReferenceReportContext& context,
-                                       ReferenceList& references)
+                                       ReferenceList& references, FrameList* frames)
 {
     zorv::OwnerPtr<zorv::IPickTarget> opPickTarget = zorv::IPickTarget::Create();
     if (!opPickTarget)
     {
-        QUIL_WARN(L"opPickTarget为空");
+        QUIL_REPORT_WARN(L"opPickTarget为空");
         return WallSideFaceResult::Failed;
     }
     opPickTarget->EnableTargetA();
@@ -97,7 +128,7 @@ WallSideFaceResult ReportWallSideFaces(const quil::IReferenceReportContext& cont
     zorv::IUiView* pUiView = zorv::UiDocumentViewUtils::GetCurrentUiView();
     if (!context.pModelView)
     {
-        QUIL_WARN(L"reportContext.pModelView为空");
+        QUIL_REPORT_WARN(L"reportContext.pModelView为空");
         return WallSideFaceResult::Failed;
     }
     if (!brask::IVONDRAUtils::IsArchitectureWall(context.pElement))
@@ -107,7 +138,7 @@ WallSideFaceResult ReportWallSideFaces(const quil::IReferenceReportContext& cont
     // The picks need the current view; without one there is no face to find.
     if (!pUiView)
     {
-        QUIL_WARN(L"pUiView为空");
+        QUIL_REPORT_WARN(L"pUiView为空");
         return WallSideFaceResult::NothingFound;
     }
 
@@ -120,7 +151,7 @@ WallSideFaceResult ReportWallSideFaces(const quil::IReferenceReportContext& cont
         zorv::OwnerPtr<zorv::IGraphicsNodeReference> opNodeRef = zorv::IGraphicsNodeReference::Create();
         if (!opNodeRef)
         {
-            QUIL_WARN(L"opNodeRef为空");
+            QUIL_REPORT_WARN(L"opNodeRef为空");
             return WallSideFaceResult::Failed;
         }
         const double tolerance = zorv::UiViewUtility::GetPickTolerance(pUiView);
@@ -141,13 +172,13 @@ WallSideFaceResult ReportWallSideFaces(const quil::IReferenceReportContext& cont
         }
         if (opNodeRef->GetElementId() != elementId)
         {
-            QUIL_WARN(L"获得的墙不一致");
+            QUIL_REPORT_WARN(L"获得的墙不一致");
         }
         zorv::OwnerPtr<quil::ITemporaryDimensionReference> opReference =
             quil::ITemporaryDimensionGraphicsNodeReference::Create(std::move(opNodeRef));
         if (opReference)
         {
-            references.push_back(std::move(opReference));
+            Append(std::move(opReference), references, frames);
             found = true;
         }
     }
@@ -220,6 +251,11 @@ zorv::OwnerPtr<ITemporaryDimensionReferenceReporterFactory> ITemporaryDimensionR
 
 // TemporaryDimensionReferenceReporter
 
+std::size_t TemporaryDimensionReferenceReporter::GetWarningCount()
+{
+    return s_reportWarnings;
+}
+
 const char* TemporaryDimensionReferenceReporter::ObjectKind() const
 {
     return ClassType();
@@ -243,10 +279,17 @@ bool TemporaryDimensionReferenceReporter::Report(
     const IReferenceReportContext& context,
     std::vector<zorv::OwnerPtr<ITemporaryDimensionReference>>& references)
 {
+    return ReportWithFrames(context, references, nullptr);
+}
+
+bool TemporaryDimensionReferenceReporter::ReportWithFrames(
+    const IReferenceReportContext& context,
+    std::vector<zorv::OwnerPtr<ITemporaryDimensionReference>>& references, std::vector<ReportedFrame>* frames)
+{
     const zorv::IElement* pElement = context.pElement;
     if (!pElement)
     {
-        QUIL_WARN(L"pElement为空");
+        QUIL_REPORT_WARN(L"pElement为空");
         return false;
     }
 
@@ -265,13 +308,13 @@ bool TemporaryDimensionReferenceReporter::Report(
             if (!QuilTemporaryDimensionCommonUtils::GetPositionPointFactorOnGeometry(
                     pElement, context.pModelView, point, factor))
             {
-                QUIL_WARN(L"点不在线上");
+                QUIL_REPORT_WARN(L"点不在线上");
                 return false;
             }
             AppendIfPerpendicularToDir(
                 context,
                 ITemporaryDimensionPositioningReference::Create(pElement, EndPointDirectionType, factor),
-                references);
+                references, frames);
         }
         return true;
     }
@@ -282,11 +325,11 @@ bool TemporaryDimensionReferenceReporter::Report(
         AppendIfPerpendicularToDir(context,
                                    ITemporaryDimensionPositioningReference::Create(
                                        pElement, PointFirstDirectionType, zorv::Vector3d::Zero),
-                                   references);
+                                   references, frames);
         AppendIfPerpendicularToDir(context,
                                    ITemporaryDimensionPositioningReference::Create(
                                        pElement, PointSecondDirectionType, zorv::Vector3d::Zero),
-                                   references);
+                                   references, frames);
         return true;
     }
 
@@ -298,7 +341,7 @@ bool TemporaryDimensionReferenceReporter::Report(
     if (context.strategyName == TemporaryDimensionReferenceTypeNames::WallSideFace &&
         QuilTemporaryDimensionCommonUtils::IsCollaborationObject(pElement))
     {
-        const WallSideFaceResult wallResult = ReportWallSideFaces(context, references);
+        const WallSideFaceResult wallResult = ReportWallSideFaces(context, references, frames);
         if (wallResult == WallSideFaceResult::Failed)
         {
             return false;
@@ -320,13 +363,13 @@ bool TemporaryDimensionReferenceReporter::Report(
         pElement, AxisFirstSideDirectionType, AxisMiddleFactor);
     if (opFirst)
     {
-        references.push_back(std::move(opFirst));
+        Append(std::move(opFirst), references, frames);
     }
     zorv::OwnerPtr<ITemporaryDimensionReference> opSecond = ITemporaryDimensionPositioningReference::Create(
         pElement, AxisSecondSideDirectionType, AxisMiddleFactor);
     if (opSecond)
     {
-        references.push_back(std::move(opSecond));
+        Append(std::move(opSecond), references, frames);
     }
     return true;
 }

@@ -14,37 +14,134 @@
 #include "zorv/Ui.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace quil
 {
 
+namespace
+{
+
+uint64_t NextCandidateListVersion()
+{
+    static std::atomic<uint64_t> s_lastVersion{0};
+    return ++s_lastVersion;
+}
+
+} // namespace
+
+TemporaryDimensionCandidateList::TemporaryDimensionCandidateList() : m_version(NextCandidateListVersion()) {}
+
+TemporaryDimensionCandidateList::TemporaryDimensionCandidateList(const TemporaryDimensionCandidateList& other)
+    : m_entries(other.m_entries), m_index(other.m_index), m_version(NextCandidateListVersion())
+{
+}
+
+TemporaryDimensionCandidateList&
+TemporaryDimensionCandidateList::operator=(const TemporaryDimensionCandidateList& other)
+{
+    if (this != &other)
+    {
+        m_entries = other.m_entries;
+        m_index = other.m_index;
+        m_version = NextCandidateListVersion();
+    }
+    return *this;
+}
+
+TemporaryDimensionCandidateList::~TemporaryDimensionCandidateList() = default;
+
 bool TemporaryDimensionCandidateList::Add(const zorv::IElement* element)
 {
-    if (!m_index.insert(element).second)
+    const auto found = m_index.find(element);
+    if (found != m_index.end() && !m_entries[found->second].IsGone())
     {
         return false;
     }
-    m_elements.push_back(element);
+    // A gone element's address may serve a new element: that one is filed anew, at the end.
+    Entry entry;
+    entry.pElement = element;
+    entry.wpElement = zorv::WeakPtr<const zorv::IElement>(element);
+    m_index[element] = m_entries.size();
+    m_entries.push_back(std::move(entry));
+    m_version = NextCandidateListVersion();
     return true;
 }
 
 bool TemporaryDimensionCandidateList::Contains(const zorv::IElement* element) const
 {
-    return m_index.find(element) != m_index.end();
+    const auto found = m_index.find(element);
+    return found != m_index.end() && !m_entries[found->second].IsGone();
 }
 
-void AddCandidate(zorv::IDocument* pDoc, const zorv::IElement* pElement,
-                  TemporaryDimensionDriveObjectBase* pDriveObject, TemporaryDimensionCandidateMap& candidates)
+std::vector<const zorv::IElement*> TemporaryDimensionCandidateList::GetElements() const
 {
+    std::vector<const zorv::IElement*> elements;
+    elements.reserve(m_entries.size());
+    for (const Entry& entry : m_entries)
+    {
+        if (!entry.IsGone())
+        {
+            elements.push_back(entry.pElement);
+        }
+    }
+    return elements;
+}
+
+std::size_t TemporaryDimensionCandidateList::Size() const
+{
+    std::size_t count = 0;
+    for (const Entry& entry : m_entries)
+    {
+        if (!entry.IsGone())
+        {
+            ++count;
+        }
+    }
+    return count;
+}
+
+bool CollectReferenceCategories(TemporaryDimensionDriveObjectBase* pDriveObject,
+                                ReferenceCategoriesByName& categoriesByName)
+{
+    categoriesByName.clear();
+    if (!pDriveObject || !pDriveObject->m_opStrategyGroup)
+    {
+        return false;
+    }
+    ITemporaryDimensionReferenceStrategyManager* pStrategyManager =
+        ITemporaryDimensionReferenceStrategyManager::Get();
+    if (!pStrategyManager)
+    {
+        return false;
+    }
+    const zorv::UniIdentity driveCategory = pDriveObject->GetCategoryUid();
+    for (const std::vector<std::wstring>& level : pDriveObject->m_opStrategyGroup->GetStrategies())
+    {
+        for (const std::wstring& name : level)
+        {
+            categoriesByName.push_back({name, pStrategyManager->GetReferenceCategories(name, driveCategory)});
+        }
+    }
+    return true;
+}
+
+const zorv::IElement* ClassifyCandidate(zorv::IDocument* pDoc, const zorv::IElement* pElement,
+                                        TemporaryDimensionDriveObjectBase* pDriveObject,
+                                        const ReferenceCategoriesByName* pCategoriesByName,
+                                        std::vector<const std::wstring*>& names,
+                                        ReferenceCategoriesByName& askedNow)
+{
+    names.clear();
     if (!pElement)
     {
         QUIL_WARN(L"pElement为空");
-        return;
+        return nullptr;
     }
     if (!pDriveObject)
     {
         QUIL_WARN(L"pDriveObject为空");
-        return;
+        return nullptr;
     }
     if (const zorv::IGroup* pGroup = zorv::Query<zorv::IGroup>(pElement))
     {
@@ -52,20 +149,20 @@ void AddCandidate(zorv::IDocument* pDoc, const zorv::IElement* pElement,
         if (!pDoc)
         {
             QUIL_WARN(L"pDoc为空");
-            return;
+            return nullptr;
         }
         pElement = memberIds.empty() ? nullptr : pDoc->GetElement(*memberIds.begin());
         if (!pElement)
         {
             QUIL_WARN(L"pElement为空");
-            return;
+            return nullptr;
         }
     }
     const zorv::IElementBasicInformation* pBasicInfo = pElement->GetBasicInformation();
     if (!pBasicInfo)
     {
         QUIL_WARN(L"pBasicInfo为空");
-        return;
+        return nullptr;
     }
     zorv::UniIdentity category = pBasicInfo->GetCategoryUid();
     if (QuilTemporaryDimensionCommonUtils::IsCollaborationObject(pElement))
@@ -79,26 +176,37 @@ void AddCandidate(zorv::IDocument* pDoc, const zorv::IElement* pElement,
     if (!pDriveObject->m_opStrategyGroup)
     {
         QUIL_WARN(L"pStrategyGroup为空");
-        return;
+        return nullptr;
     }
-    ITemporaryDimensionReferenceStrategyManager* pStrategyManager =
-        ITemporaryDimensionReferenceStrategyManager::Get();
-    if (!pStrategyManager)
+    if (!pCategoriesByName)
     {
-        return;
-    }
-    const zorv::UniIdentity driveCategory = pDriveObject->GetCategoryUid();
-    for (const std::vector<std::wstring>& level : pDriveObject->m_opStrategyGroup->GetStrategies())
-    {
-        for (const std::wstring& name : level)
+        if (!CollectReferenceCategories(pDriveObject, askedNow))
         {
-            const std::vector<zorv::UniIdentity> categories =
-                pStrategyManager->GetReferenceCategories(name, driveCategory);
-            if (std::find(categories.begin(), categories.end(), category) != categories.end())
-            {
-                candidates[name].Add(pElement);
-            }
+            return nullptr;
         }
+        pCategoriesByName = &askedNow;
+    }
+    for (const NameCategories& entry : *pCategoriesByName)
+    {
+        if (std::find(entry.categories.begin(), entry.categories.end(), category) != entry.categories.end())
+        {
+            names.push_back(&entry.name);
+        }
+    }
+    return pElement;
+}
+
+void AddCandidate(zorv::IDocument* pDoc, const zorv::IElement* pElement,
+                  TemporaryDimensionDriveObjectBase* pDriveObject, TemporaryDimensionCandidateMap& candidates,
+                  const ReferenceCategoriesByName* pCategoriesByName)
+{
+    std::vector<const std::wstring*> names;
+    ReferenceCategoriesByName askedNow;
+    const zorv::IElement* pFiled =
+        ClassifyCandidate(pDoc, pElement, pDriveObject, pCategoriesByName, names, askedNow);
+    for (const std::wstring* pName : names)
+    {
+        candidates[*pName].Add(pFiled);
     }
 }
 
@@ -111,6 +219,7 @@ TemporaryDimensionReferenceSelector::TemporaryDimensionReferenceSelector(
 
 TemporaryDimensionReferenceSelector::~TemporaryDimensionReferenceSelector()
 {
+    m_spKept.reset();
     m_opPickFilter.reset();
     m_candidates.clear();
 }
@@ -203,6 +312,13 @@ void TemporaryDimensionReferenceSelector::PickAllVisibleCandidateElements(zorv::
     opPickContext->SetRectangle(corner2, corner1, frame);
     opPickContext->SetPickOption(true);
     opPickContext->SetPickFilter(m_opPickFilter.get());
+    m_opPickFilter->ClearAllowedElements();
+    // What the filter remembered is kept no longer than this pick.
+    struct ForgetAllowed
+    {
+        TemporaryDimensionReferencePickFilter* pFilter;
+        ~ForgetAllowed() { pFilter->ClearAllowedElements(); }
+    } forgetAllowed{m_opPickFilter.get()};
 
     zorv::OwnerPtr<zorv::IPickResult> opPickResults = zorv::IPicker::PickByRectangle(opPickContext.get());
     if (!opPickResults)
@@ -226,6 +342,10 @@ void TemporaryDimensionReferenceSelector::PickAllVisibleCandidateElements(zorv::
         QUIL_WARN(L"allPicksFirst为空");
         return;
     }
+    // With the module's own dispatcher the categories per name are asked once for the whole pick.
+    ReferenceCategoriesByName categoriesByName;
+    const bool categoriesAsked =
+        StrategyManagerHoldsOwnPartsOnly() && CollectReferenceCategories(m_pDriveObject, categoriesByName);
     for (const zorv::OwnerPtr<zorv::IGraphicsNodeReference>& opNodeReference :
          pFirstPick->GetGraphicsNodeReferences())
     {
@@ -234,8 +354,12 @@ void TemporaryDimensionReferenceSelector::PickAllVisibleCandidateElements(zorv::
             QUIL_WARN(L"graphicNode为空");
             continue;
         }
-        AddCandidate(pDbDoc, pDbDoc->GetElement(opNodeReference->GetElementId()), m_pDriveObject,
-                     m_candidates);
+        // The filter has looked each hit up already when it answers for the same document.
+        const zorv::IElement* pHit = m_opPickFilter->m_pDoc == pDbDoc
+                                         ? m_opPickFilter->FindAllowedElement(opNodeReference->GetElementId())
+                                         : nullptr;
+        AddCandidate(pDbDoc, pHit ? pHit : pDbDoc->GetElement(opNodeReference->GetElementId()),
+                     m_pDriveObject, m_candidates, categoriesAsked ? &categoriesByName : nullptr);
     }
 }
 

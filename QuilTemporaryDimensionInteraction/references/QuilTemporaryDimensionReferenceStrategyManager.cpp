@@ -1,6 +1,7 @@
 #include "references/QuilTemporaryDimensionReferenceStrategyManager.h"
 
 #include "ITemporaryDimensionReferenceTypeContainer.h"
+#include "references/QuilTemporaryDimensionReferenceReporter.h"
 #include "references/QuilTemporaryDimensionReferenceStrategyDispatcher.h"
 
 #include <utility>
@@ -62,6 +63,9 @@ void TemporaryDimensionReferenceStrategyManager::SetStrategyDispatcher(
     zorv::OwnerPtr<ITemporaryDimensionReferenceStrategyDispatcher> dispatcher)
 {
     m_opDispatcher = std::move(dispatcher);
+    // Both classes are final: the cast succeeds for the module's own object alone.
+    m_ownDispatcher =
+        dynamic_cast<TemporaryDimensionReferenceStrategyDispatcher*>(m_opDispatcher.get()) != nullptr;
     if (m_opDispatcher)
     {
         if (ITemporaryDimensionReferenceTypeContainer* pTypeContainer =
@@ -76,6 +80,8 @@ void TemporaryDimensionReferenceStrategyManager::SetReferenceReporterFactory(
     zorv::OwnerPtr<ITemporaryDimensionReferenceReporterFactory> factory)
 {
     m_opReporterFactory = std::move(factory);
+    m_ownReporterFactory =
+        dynamic_cast<TemporaryDimensionReferenceReporterFactory*>(m_opReporterFactory.get()) != nullptr;
 }
 
 void TemporaryDimensionReferenceStrategyManager::SetEditorCreator(

@@ -37,11 +37,17 @@ public:
     zorv::OwnerPtr<ITemporaryDimensionReferenceReporter>
     GetReferenceReporter(const zorv::UniIdentity& category) const override;
 
+    // True while the dispatcher and the reporter factory are the module's own (set by the setters): their
+    // answers then depend only on the model, so the selector may keep what it reported.
+    bool HoldsOwnPartsOnly() const { return m_ownDispatcher && m_ownReporterFactory; }
+
 private:
     // Released in reverse order: editor creator, reporter factory, dispatcher.
     zorv::OwnerPtr<ITemporaryDimensionReferenceStrategyDispatcher> m_opDispatcher;
     zorv::OwnerPtr<ITemporaryDimensionReferenceReporterFactory> m_opReporterFactory;
     zorv::OwnerPtr<ITemporaryDimensionEditorCreator> m_opEditorCreator;
+    bool m_ownDispatcher = true;
+    bool m_ownReporterFactory = true;
 };
 
 } // namespace quil
