@@ -1,4 +1,5 @@
 #include "references/QuilTemporaryDimensionReferenceSelector.h"
+#include "references/QuilTemporaryDimensionReferenceSelectorInternal.h"
 
 #include "ITemporaryDimensionReferenceStrategyManager.h"
 #include "QuilTemporaryDimensionInteractionDebug.h"
@@ -18,11 +19,12 @@ namespace
 {
 
 bool HasJoinOrCutRelationship(zorv::IDocument* pDoc, const zorv::ElementId& hostId,
-                              const zorv::ElementId& candidateId)
+                              const zorv::ElementId& candidateId, bool& warned)
 {
     if (!pDoc)
     {
         QUIL_WARN(L"pDoc为空");
+        warned = true;
         return false;
     }
     if (zorv::ElementJoinUtils::HasElementJoin(pDoc, hostId, candidateId))
@@ -33,6 +35,7 @@ bool HasJoinOrCutRelationship(zorv::IDocument* pDoc, const zorv::ElementId& host
     if (!pHost)
     {
         QUIL_WARN(L"pElment1为空");
+        warned = true;
         return false;
     }
     const zorv::IElementCutRelations* pCutRelations = pHost->GetCutRelations();
@@ -123,47 +126,178 @@ bool TemporaryDimensionReferencePickFilter::AllowElement(const zorv::ElementId& 
         QUIL_WARN(L"m_pDoc为空");
         return false;
     }
-    const zorv::IElement* pElement = m_pDoc->GetElement(id);
-    if (!pElement)
+    const int64_t key = id.AsInt64();
+    const KeptPickAnswer* pPrevious = nullptr;
+    if (m_pKept)
+    {
+        while (m_previousCursor < m_previous.size() && m_previous[m_previousCursor].id < key)
+        {
+            ++m_previousCursor;
+        }
+        if (m_previousCursor < m_previous.size() && m_previous[m_previousCursor].id == key)
+        {
+            pPrevious = &m_previous[m_previousCursor];
+        }
+    }
+    const zorv::IElement* pElement = nullptr;
+    bool allowed = false;
+    if (pPrevious)
+    {
+        pElement = pPrevious->pElement;
+        allowed = pPrevious->allowed;
+    }
+    else
+    {
+        pElement = m_pDoc->GetElement(id);
+        if (!pElement)
+        {
+            return false;
+        }
+        bool warned = false;
+        allowed = IsAllowed(id, pElement, warned);
+        if (m_pKept && !warned && !IsTemporaryElement(pElement) &&
+            (m_answers.empty() || m_answers.back().id < key))
+        {
+            KeptPickAnswer answer;
+            answer.id = key;
+            answer.pElement = pElement;
+            answer.allowed = allowed;
+            m_answers.push_back(answer);
+            pPrevious = &m_answers.back();
+        }
+    }
+    std::ptrdiff_t answerIndex = -1;
+    if (m_pKept && (m_answers.empty() || m_answers.back().id <= key))
+    {
+        if (m_answers.empty() || m_answers.back().id < key)
+        {
+            if (pPrevious)
+            {
+                m_answers.push_back(*pPrevious);
+            }
+        }
+        if (!m_answers.empty() && m_answers.back().id == key)
+        {
+            answerIndex = static_cast<std::ptrdiff_t>(m_answers.size()) - 1;
+        }
+    }
+    if (!allowed)
     {
         return false;
     }
-    if (!IsAllowed(id, pElement))
-    {
-        return false;
-    }
-    if (!m_allowedElements.empty() && m_allowedElements.back().first >= id.AsInt64())
+    if (!m_allowedElements.empty() && m_allowedElements.back().id >= key)
     {
         m_allowedSorted = false;
     }
-    m_allowedElements.emplace_back(id.AsInt64(), pElement);
+    m_allowedElements.push_back(Allowed{key, pElement, answerIndex});
     return true;
 }
 
 const zorv::IElement* TemporaryDimensionReferencePickFilter::FindAllowedElement(const zorv::ElementId& id)
 {
+    const zorv::IElement* pElement = nullptr;
+    FindAllowedAnswer(id, pElement);
+    return pElement;
+}
+
+// The hits come in ascending id order, so the search goes on from where the last one stopped.
+KeptPickAnswer* TemporaryDimensionReferencePickFilter::FindAllowedAnswer(const zorv::ElementId& id,
+                                                                         const zorv::IElement*& pElement)
+{
+    pElement = nullptr;
     if (!m_allowedSorted)
     {
         std::stable_sort(m_allowedElements.begin(), m_allowedElements.end(),
-                         [](const std::pair<int64_t, const zorv::IElement*>& a,
-                            const std::pair<int64_t, const zorv::IElement*>& b)
-                         { return a.first < b.first; });
+                         [](const Allowed& a, const Allowed& b) { return a.id < b.id; });
         m_allowedSorted = true;
+        m_findCursor = 0;
     }
-    const auto found = std::lower_bound(m_allowedElements.begin(), m_allowedElements.end(), id.AsInt64(),
-                                        [](const std::pair<int64_t, const zorv::IElement*>& entry,
-                                           int64_t value) { return entry.first < value; });
-    return found != m_allowedElements.end() && found->first == id.AsInt64() ? found->second : nullptr;
+    const int64_t key = id.AsInt64();
+    if (m_findCursor >= m_allowedElements.size() || m_allowedElements[m_findCursor].id > key)
+    {
+        m_findCursor = 0;
+    }
+    while (m_findCursor < m_allowedElements.size() && m_allowedElements[m_findCursor].id < key)
+    {
+        ++m_findCursor;
+    }
+    if (m_findCursor >= m_allowedElements.size() || m_allowedElements[m_findCursor].id != key)
+    {
+        return nullptr;
+    }
+    const Allowed& allowed = m_allowedElements[m_findCursor];
+    pElement = allowed.pElement;
+    return allowed.answer >= 0 ? &m_answers[static_cast<std::size_t>(allowed.answer)] : nullptr;
 }
 
 void TemporaryDimensionReferencePickFilter::ClearAllowedElements()
 {
     m_allowedElements.clear();
     m_allowedSorted = true;
+    m_findCursor = 0;
+    m_hostLooked = false;
+    m_pHost = nullptr;
+}
+
+void TemporaryDimensionReferencePickFilter::BeginKeptPick(KeptPickAnswers* pKept)
+{
+    m_pKept = nullptr;
+    m_previous.clear();
+    m_previousCursor = 0;
+    m_answers.clear();
+    m_hostLooked = false;
+    m_pHost = nullptr;
+    if (!pKept || !m_pDoc)
+    {
+        return;
+    }
+    m_pKept = pKept;
+    m_pickRuntimeId = m_pDoc->GetRuntimeId();
+    m_pickModificationCount = m_pDoc->GetModificationCount();
+    if (pKept->documentRuntimeId == m_pickRuntimeId && pKept->modificationCount == m_pickModificationCount &&
+        pKept->hostId == m_hostId.AsInt64() && pKept->referenceCategories == m_referenceCategories)
+    {
+        m_previous.swap(pKept->answers);
+    }
+    pKept->answers.clear();
+    // A pick of the same view answers for about as many elements as the last one.
+    m_answers.reserve(m_previous.size());
+    m_allowedElements.reserve(m_previous.size());
+}
+
+void TemporaryDimensionReferencePickFilter::EndKeptPick()
+{
+    if (!m_pKept)
+    {
+        return;
+    }
+    m_pKept->documentRuntimeId = m_pickRuntimeId;
+    m_pKept->modificationCount = m_pickModificationCount;
+    m_pKept->hostId = m_hostId.AsInt64();
+    m_pKept->referenceCategories = m_referenceCategories;
+    m_pKept->answers.swap(m_answers);
+    m_pKept = nullptr;
+    m_previous.clear();
+    m_answers.clear();
+}
+
+// Within a kept pick the document does not change, so the host is looked up once.
+const zorv::IElement* TemporaryDimensionReferencePickFilter::GetHost()
+{
+    if (!m_pKept)
+    {
+        return m_pDoc->GetElement(m_hostId);
+    }
+    if (!m_hostLooked)
+    {
+        m_pHost = m_pDoc->GetElement(m_hostId);
+        m_hostLooked = true;
+    }
+    return m_pHost;
 }
 
 bool TemporaryDimensionReferencePickFilter::IsAllowed(const zorv::ElementId& id,
-                                                      const zorv::IElement* pElement)
+                                                      const zorv::IElement* pElement, bool& warned)
 {
     if (IsLinkedWall(m_pDoc, pElement))
     {
@@ -173,6 +307,7 @@ bool TemporaryDimensionReferencePickFilter::IsAllowed(const zorv::ElementId& id,
     if (!pBasicInfo)
     {
         QUIL_WARN(L"pBasicInfo为空");
+        warned = true;
         return false;
     }
     if (pBasicInfo->IsExcludedFromReferences())
@@ -198,21 +333,23 @@ bool TemporaryDimensionReferencePickFilter::IsAllowed(const zorv::ElementId& id,
         }
         if (id != m_hostId)
         {
-            const zorv::IElement* pHost = m_pDoc->GetElement(m_hostId);
+            const zorv::IElement* pHost = GetHost();
             if (!pHost)
             {
                 QUIL_WARN(L"pHost为空");
+                warned = true;
                 return false;
             }
             const zorv::IElementBasicInformation* pHostBasicInfo = pHost->GetBasicInformation();
             if (!pHostBasicInfo)
             {
                 QUIL_WARN(L"pHostBasicInfo为空");
+                warned = true;
                 return false;
             }
             if (pHostBasicInfo->GetCategoryUid() == category)
             {
-                return HasJoinOrCutRelationship(m_pDoc, m_hostId, id);
+                return HasJoinOrCutRelationship(m_pDoc, m_hostId, id, warned);
             }
         }
     }

@@ -766,6 +766,7 @@ struct TemporaryDimensionReferenceSelector::KeptSearches
 {
     // The most recently used first.
     std::vector<std::unique_ptr<KeptPool>> pools;
+    KeptPickAnswers pickAnswers;
 
     zorv::OwnerPtr<ITemporaryDimensionReference> Select(const PoolSource& source, const Vector3d& point,
                                                         bool sameDirectionOnly, int32_t flags)
@@ -802,6 +803,15 @@ struct TemporaryDimensionReferenceSelector::KeptSearches
         return opResult;
     }
 };
+
+KeptPickAnswers& TemporaryDimensionReferenceSelector::GetKeptPickAnswers()
+{
+    if (!m_spKept)
+    {
+        m_spKept = std::make_shared<KeptSearches>();
+    }
+    return m_spKept->pickAnswers;
+}
 
 std::shared_ptr<void> TemporaryDimensionReferenceSelector::ReleaseKeptSearches()
 {
@@ -1011,6 +1021,14 @@ TemporaryDimensionReferenceSelectorTesting::GetKeptBytes(const TemporaryDimensio
                      pool.references.capacity() * (sizeof(KeptReference) + ReferenceObjectBytes) +
                      pool.byOffset.capacity() * sizeof(uint32_t) +
                      pool.handedOut.capacity() * sizeof(uint32_t);
+        }
+        // The pick filter's answers of the last pick.
+        const KeptPickAnswers& answers = selector.m_spKept->pickAnswers;
+        bytes += answers.answers.capacity() * sizeof(KeptPickAnswer) +
+                 answers.referenceCategories.capacity() * sizeof(zorv::UniIdentity);
+        for (const NameCategories& entry : answers.categoriesByName)
+        {
+            bytes += sizeof(NameCategories) + entry.categories.capacity() * sizeof(zorv::UniIdentity);
         }
     }
     return bytes;

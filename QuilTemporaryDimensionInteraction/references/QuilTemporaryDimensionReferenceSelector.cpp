@@ -6,6 +6,7 @@
 #include "references/QuilTemporaryDimensionReferenceSelectorInternal.h"
 
 #include "brask/Brask.h"
+#include "quil/Models.h"
 #include "zorv/Geometry.h"
 #include "zorv/Math.h"
 #include "zorv/Model.h"
@@ -22,6 +23,13 @@ namespace quil
 namespace
 {
 
+bool SameCategoriesByName(const ReferenceCategoriesByName& a, const ReferenceCategoriesByName& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](const NameCategories& x, const NameCategories& y)
+                                              { return x.name == y.name && x.categories == y.categories; });
+}
+
 uint64_t NextCandidateListVersion()
 {
     static std::atomic<uint64_t> s_lastVersion{0};
@@ -33,7 +41,8 @@ uint64_t NextCandidateListVersion()
 TemporaryDimensionCandidateList::TemporaryDimensionCandidateList() : m_version(NextCandidateListVersion()) {}
 
 TemporaryDimensionCandidateList::TemporaryDimensionCandidateList(const TemporaryDimensionCandidateList& other)
-    : m_entries(other.m_entries), m_index(other.m_index), m_version(NextCandidateListVersion())
+    : m_entries(other.m_entries), m_slots(other.m_slots), m_slotsUsed(other.m_slotsUsed),
+      m_nullPlace(other.m_nullPlace), m_version(NextCandidateListVersion())
 {
 }
 
@@ -43,7 +52,9 @@ TemporaryDimensionCandidateList::operator=(const TemporaryDimensionCandidateList
     if (this != &other)
     {
         m_entries = other.m_entries;
-        m_index = other.m_index;
+        m_slots = other.m_slots;
+        m_slotsUsed = other.m_slotsUsed;
+        m_nullPlace = other.m_nullPlace;
         m_version = NextCandidateListVersion();
     }
     return *this;
@@ -51,10 +62,94 @@ TemporaryDimensionCandidateList::operator=(const TemporaryDimensionCandidateList
 
 TemporaryDimensionCandidateList::~TemporaryDimensionCandidateList() = default;
 
+namespace
+{
+
+std::size_t SlotOf(const zorv::IElement* element, std::size_t mask)
+{
+    const uint64_t bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(element));
+    return static_cast<std::size_t>(((bits >> 4) * 0x9E3779B97F4A7C15ull) >> 20) & mask;
+}
+
+} // namespace
+
+const std::size_t* TemporaryDimensionCandidateList::FindPlace(const zorv::IElement* element) const
+{
+    if (!element)
+    {
+        return m_nullPlace != 0 ? &m_nullPlace : nullptr;
+    }
+    if (m_slots.empty())
+    {
+        return nullptr;
+    }
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = SlotOf(element, mask);; i = (i + 1) & mask)
+    {
+        const IndexSlot& slot = m_slots[i];
+        if (slot.place == 0)
+        {
+            return nullptr;
+        }
+        if (slot.pElement == element)
+        {
+            return &slot.place;
+        }
+    }
+}
+
+std::size_t* TemporaryDimensionCandidateList::FindPlace(const zorv::IElement* element)
+{
+    return const_cast<std::size_t*>(
+        static_cast<const TemporaryDimensionCandidateList*>(this)->FindPlace(element));
+}
+
+void TemporaryDimensionCandidateList::SetPlace(const zorv::IElement* element, std::size_t place)
+{
+    if (!element)
+    {
+        m_nullPlace = place + 1;
+        return;
+    }
+    if (std::size_t* pPlace = FindPlace(element))
+    {
+        *pPlace = place + 1;
+        return;
+    }
+    if (2 * (m_slotsUsed + 1) > m_slots.size())
+    {
+        std::vector<IndexSlot> old;
+        old.swap(m_slots);
+        m_slots.assign(std::max<std::size_t>(16, 2 * old.size()), IndexSlot());
+        const std::size_t mask = m_slots.size() - 1;
+        for (const IndexSlot& slot : old)
+        {
+            if (slot.place != 0)
+            {
+                std::size_t i = SlotOf(slot.pElement, mask);
+                while (m_slots[i].place != 0)
+                {
+                    i = (i + 1) & mask;
+                }
+                m_slots[i] = slot;
+            }
+        }
+    }
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t i = SlotOf(element, mask);
+    while (m_slots[i].place != 0)
+    {
+        i = (i + 1) & mask;
+    }
+    m_slots[i].pElement = element;
+    m_slots[i].place = place + 1;
+    ++m_slotsUsed;
+}
+
 bool TemporaryDimensionCandidateList::Add(const zorv::IElement* element)
 {
-    const auto found = m_index.find(element);
-    if (found != m_index.end() && !m_entries[found->second].IsGone())
+    const std::size_t* pPlace = FindPlace(element);
+    if (pPlace && !m_entries[*pPlace - 1].IsGone())
     {
         return false;
     }
@@ -62,7 +157,7 @@ bool TemporaryDimensionCandidateList::Add(const zorv::IElement* element)
     Entry entry;
     entry.pElement = element;
     entry.wpElement = zorv::WeakPtr<const zorv::IElement>(element);
-    m_index[element] = m_entries.size();
+    SetPlace(element, m_entries.size());
     m_entries.push_back(std::move(entry));
     m_version = NextCandidateListVersion();
     return true;
@@ -70,8 +165,8 @@ bool TemporaryDimensionCandidateList::Add(const zorv::IElement* element)
 
 bool TemporaryDimensionCandidateList::Contains(const zorv::IElement* element) const
 {
-    const auto found = m_index.find(element);
-    return found != m_index.end() && !m_entries[found->second].IsGone();
+    const std::size_t* pPlace = FindPlace(element);
+    return pPlace && !m_entries[*pPlace - 1].IsGone();
 }
 
 std::vector<const zorv::IElement*> TemporaryDimensionCandidateList::GetElements() const
@@ -101,9 +196,21 @@ std::size_t TemporaryDimensionCandidateList::Size() const
     return count;
 }
 
+bool IsTemporaryElement(const zorv::IElement* pElement)
+{
+    const zorv::IElementBasicInformation* pBasicInfo = pElement ? pElement->GetBasicInformation() : nullptr;
+    if (!pBasicInfo)
+    {
+        return false;
+    }
+    const zorv::UniIdentity& category = pBasicInfo->GetCategoryUid();
+    return category == zorv::BuiltInCategoryUniIdentities::BICU_TEMPORARY_DIMENSION ||
+           category == zorv::BuiltInCategoryUniIdentities::BICU_TEMPORARY_DIMENSION_GRIP_POINT;
+}
 bool CollectReferenceCategories(TemporaryDimensionDriveObjectBase* pDriveObject,
                                 ReferenceCategoriesByName& categoriesByName)
 {
+
     categoriesByName.clear();
     if (!pDriveObject || !pDriveObject->m_opStrategyGroup)
     {
@@ -313,12 +420,34 @@ void TemporaryDimensionReferenceSelector::PickAllVisibleCandidateElements(zorv::
     opPickContext->SetPickOption(true);
     opPickContext->SetPickFilter(m_opPickFilter.get());
     m_opPickFilter->ClearAllowedElements();
+    // With the module's own dispatcher the categories per name are asked once for the whole pick, and the
+    // filter's answers (and the filings) of the last pick of the same unchanged document serve again.
+    ReferenceCategoriesByName categoriesByName;
+    const bool ownParts = StrategyManagerHoldsOwnPartsOnly();
+    const bool categoriesAsked = ownParts && CollectReferenceCategories(m_pDriveObject, categoriesByName);
+    KeptPickAnswers* pKept = ownParts && m_opPickFilter->m_pDoc == pDbDoc ? &GetKeptPickAnswers() : nullptr;
+    bool filingsKept = false;
+    if (pKept)
+    {
+        filingsKept = categoriesAsked && categoriesByName.size() <= 64 && pKept->hasCategoriesByName &&
+                      SameCategoriesByName(pKept->categoriesByName, categoriesByName);
+        m_opPickFilter->BeginKeptPick(pKept);
+    }
     // What the filter remembered is kept no longer than this pick.
     struct ForgetAllowed
     {
         TemporaryDimensionReferencePickFilter* pFilter;
-        ~ForgetAllowed() { pFilter->ClearAllowedElements(); }
+        ~ForgetAllowed()
+        {
+            pFilter->EndKeptPick();
+            pFilter->ClearAllowedElements();
+        }
     } forgetAllowed{m_opPickFilter.get()};
+    if (pKept)
+    {
+        pKept->hasCategoriesByName = categoriesAsked && categoriesByName.size() <= 64;
+        pKept->categoriesByName = categoriesByName;
+    }
 
     zorv::OwnerPtr<zorv::IPickResult> opPickResults = zorv::IPicker::PickByRectangle(opPickContext.get());
     if (!opPickResults)
@@ -342,10 +471,24 @@ void TemporaryDimensionReferenceSelector::PickAllVisibleCandidateElements(zorv::
         QUIL_WARN(L"allPicksFirst为空");
         return;
     }
-    // With the module's own dispatcher the categories per name are asked once for the whole pick.
-    ReferenceCategoriesByName categoriesByName;
-    const bool categoriesAsked =
-        StrategyManagerHoldsOwnPartsOnly() && CollectReferenceCategories(m_pDriveObject, categoriesByName);
+    // The lists of the names, made on their first filing.
+    std::vector<TemporaryDimensionCandidateList*> lists(categoriesByName.size(), nullptr);
+    const auto fileUnder = [&](const zorv::IElement* pFiled, uint64_t nameBits)
+    {
+        for (std::size_t i = 0; nameBits != 0; ++i, nameBits >>= 1)
+        {
+            if ((nameBits & 1) != 0)
+            {
+                if (!lists[i])
+                {
+                    lists[i] = &m_candidates[categoriesByName[i].name];
+                }
+                lists[i]->Add(pFiled);
+            }
+        }
+    };
+    std::vector<const std::wstring*> names;
+    ReferenceCategoriesByName askedNow;
     for (const zorv::OwnerPtr<zorv::IGraphicsNodeReference>& opNodeReference :
          pFirstPick->GetGraphicsNodeReferences())
     {
@@ -355,11 +498,50 @@ void TemporaryDimensionReferenceSelector::PickAllVisibleCandidateElements(zorv::
             continue;
         }
         // The filter has looked each hit up already when it answers for the same document.
-        const zorv::IElement* pHit = m_opPickFilter->m_pDoc == pDbDoc
-                                         ? m_opPickFilter->FindAllowedElement(opNodeReference->GetElementId())
-                                         : nullptr;
-        AddCandidate(pDbDoc, pHit ? pHit : pDbDoc->GetElement(opNodeReference->GetElementId()),
-                     m_pDriveObject, m_candidates, categoriesAsked ? &categoriesByName : nullptr);
+        const zorv::IElement* pHit = nullptr;
+        KeptPickAnswer* pAnswer =
+            m_opPickFilter->m_pDoc == pDbDoc
+                ? m_opPickFilter->FindAllowedAnswer(opNodeReference->GetElementId(), pHit)
+                : nullptr;
+        if (pAnswer && pAnswer->filed && filingsKept)
+        {
+            fileUnder(pAnswer->pFiled, pAnswer->nameBits);
+            continue;
+        }
+        const zorv::IElement* pElement = pHit ? pHit : pDbDoc->GetElement(opNodeReference->GetElementId());
+        if (!categoriesAsked)
+        {
+            AddCandidate(pDbDoc, pElement, m_pDriveObject, m_candidates, nullptr);
+            continue;
+        }
+        const zorv::IElement* pFiled =
+            ClassifyCandidate(pDbDoc, pElement, m_pDriveObject, &categoriesByName, names, askedNow);
+        // The names come in the order of categoriesByName.
+        uint64_t nameBits = 0;
+        std::size_t index = 0;
+        for (const std::wstring* pName : names)
+        {
+            while (&categoriesByName[index].name != pName)
+            {
+                ++index;
+            }
+            if (index < 64)
+            {
+                nameBits |= uint64_t{1} << index;
+            }
+            if (!lists[index])
+            {
+                lists[index] = &m_candidates[*pName];
+            }
+            lists[index]->Add(pFiled);
+        }
+        // A filing that warned (nothing filed) or of a temporary element is made anew each time.
+        if (pAnswer)
+        {
+            pAnswer->filed = pFiled && categoriesByName.size() <= 64 && !IsTemporaryElement(pFiled);
+            pAnswer->pFiled = pFiled;
+            pAnswer->nameBits = nameBits;
+        }
     }
 }
 

@@ -76,12 +76,65 @@ public:
     uint64_t GetVersion() const { return m_version; }
 
 private:
+    // The place in m_entries of each element's last entry: an open-addressing table of element addresses
+    // (size a power of two, at most half full); the null element apart.
+    struct IndexSlot
+    {
+        const zorv::IElement* pElement = nullptr;
+        // 0: empty; else the place plus one.
+        std::size_t place = 0;
+    };
+    std::size_t* FindPlace(const zorv::IElement* element);
+    const std::size_t* FindPlace(const zorv::IElement* element) const;
+    void SetPlace(const zorv::IElement* element, std::size_t place);
+
     std::vector<Entry> m_entries;
-    std::unordered_map<const zorv::IElement*, std::size_t> m_index;
+    std::vector<IndexSlot> m_slots;
+    std::size_t m_slotsUsed = 0;
+    std::size_t m_nullPlace = 0;
     uint64_t m_version;
 };
 
 using TemporaryDimensionCandidateMap = std::map<std::wstring, TemporaryDimensionCandidateList>;
+
+// The reference categories of one name of the drive object's strategy group.
+struct NameCategories
+{
+    std::wstring name;
+    std::vector<zorv::UniIdentity> categories;
+};
+// Every name of the strategy group, level by level, in the group's order.
+using ReferenceCategoriesByName = std::vector<NameCategories>;
+
+// What the reference pick filter answered in a pick, by element id, kept for the next pick of the same
+// document while it reports no change (IDocument::GetModificationCount) and the filter asks the same (host,
+// categories). An answer whose working warned, or that concerns a temporary element (which comes and goes
+// without a change of the count), is not kept. Allowed elements also keep how they were filed under the
+// strategy group's names.
+struct KeptPickAnswer
+{
+    int64_t id = 0;
+    const zorv::IElement* pElement = nullptr;
+    bool allowed = false;
+    // Filing: the element filed (a group's first member) and the names, as bits over the names of
+    // `KeptPickAnswers::categoriesByName`; valid when `filed`.
+    bool filed = false;
+    const zorv::IElement* pFiled = nullptr;
+    uint64_t nameBits = 0;
+};
+
+struct KeptPickAnswers
+{
+    int documentRuntimeId = -1;
+    uint64_t modificationCount = 0;
+    int64_t hostId = -1;
+    std::vector<zorv::UniIdentity> referenceCategories;
+    // The names and their categories the filings were made with; no filing is kept without them.
+    bool hasCategoriesByName = false;
+    ReferenceCategoriesByName categoriesByName;
+    // In ascending id order.
+    std::vector<KeptPickAnswer> answers;
+};
 
 // Accepts the elements of the categories that the drive object's strategy group can use.
 class TemporaryDimensionReferencePickFilter final : public zorv::IPickFilter
@@ -97,18 +150,46 @@ public:
 
     // The element allowed under this id during the current pick, or null.
     const zorv::IElement* FindAllowedElement(const zorv::ElementId& id);
+    // The same with what is kept of it (null when nothing is, or the element was not allowed).
+    KeptPickAnswer* FindAllowedAnswer(const zorv::ElementId& id, const zorv::IElement*& pElement);
     void ClearAllowedElements();
+
+    // Starts a pick that may answer from the kept answers of an earlier pick (when they still hold) and
+    // records its own; EndKeptPick makes them the kept ones. Without BeginKeptPick nothing is kept or read.
+    void BeginKeptPick(KeptPickAnswers* pKept);
+    void EndKeptPick();
 
     zorv::ElementId m_hostId;
     zorv::IDocument* m_pDoc;
     std::vector<zorv::UniIdentity> m_referenceCategories;
 
 private:
-    bool IsAllowed(const zorv::ElementId& id, const zorv::IElement* pElement);
+    bool IsAllowed(const zorv::ElementId& id, const zorv::IElement* pElement, bool& warned);
+    const zorv::IElement* GetHost();
 
-    // The elements allowed since the last clearing, by id, so that the pick's hits need no second look-up.
-    std::vector<std::pair<int64_t, const zorv::IElement*>> m_allowedElements;
+    // The elements allowed since the last clearing, by id, so that the pick's hits need no second look-up;
+    // with the index of their answer in m_answers (or -1).
+    struct Allowed
+    {
+        int64_t id;
+        const zorv::IElement* pElement;
+        std::ptrdiff_t answer;
+    };
+    std::vector<Allowed> m_allowedElements;
     bool m_allowedSorted = true;
+    std::size_t m_findCursor = 0;
+
+    // The host, looked up once per pick.
+    bool m_hostLooked = false;
+    const zorv::IElement* m_pHost = nullptr;
+
+    // The kept answers of the pick in progress: those read (valid ones only) and those made.
+    KeptPickAnswers* m_pKept = nullptr;
+    std::vector<KeptPickAnswer> m_previous;
+    std::size_t m_previousCursor = 0;
+    std::vector<KeptPickAnswer> m_answers;
+    int m_pickRuntimeId = -1;
+    uint64_t m_pickModificationCount = 0;
 };
 
 // Collects the visible candidate elements of a view once, per reference-type name, and chooses the
@@ -145,6 +226,9 @@ public:
     zorv::OwnerPtr<TemporaryDimensionReferencePickFilter> m_opPickFilter;
 
     struct KeptSearches;
+
+    // The kept answers of the pick filter, kept with the searches (made when there are none yet).
+    KeptPickAnswers& GetKeptPickAnswers();
 
     // What the selector keeps for its searches, handed on to the next selector of the same host session
     // (the kept pools check on use whether they still hold).

@@ -15,15 +15,6 @@ namespace quil
 
 class TemporaryDimensionDriveObjectBase;
 
-// The reference categories of one name of the drive object's strategy group.
-struct NameCategories
-{
-    std::wstring name;
-    std::vector<zorv::UniIdentity> categories;
-};
-// Every name of the strategy group, level by level, in the group's order.
-using ReferenceCategoriesByName = std::vector<NameCategories>;
-
 // Asks the strategy manager for the categories of every name once. False (and nothing asked) without a
 // drive object, a strategy group or a strategy manager.
 bool CollectReferenceCategories(TemporaryDimensionDriveObjectBase* pDriveObject,
@@ -44,6 +35,9 @@ const zorv::IElement* ClassifyCandidate(zorv::IDocument* pDoc, const zorv::IElem
 void AddCandidate(zorv::IDocument* pDoc, const zorv::IElement* pElement,
                   TemporaryDimensionDriveObjectBase* pDriveObject, TemporaryDimensionCandidateMap& candidates,
                   const ReferenceCategoriesByName* pCategoriesByName = nullptr);
+
+// Temporary dimensions and their grips, which come and go without a change of the document's count.
+bool IsTemporaryElement(const zorv::IElement* pElement);
 
 // True while the strategy manager holds the module's own dispatcher and reporter factory.
 bool StrategyManagerHoldsOwnPartsOnly();

@@ -16,7 +16,6 @@
 #include <cmath>
 #include <limits>
 #include <memory>
-#include <optional>
 #include <utility>
 
 namespace platform
@@ -42,9 +41,17 @@ public:
     {
         if (transform)
         {
-            m_transform = *transform;
+            m_transform = std::make_unique<zorv::Matrix4d>(*transform);
         }
     }
+    MemoryGraphicsNodeReference(const MemoryGraphicsNodeReference& other)
+        : zorv::IGraphicsNodeReference(other), m_elementId(other.m_elementId), m_node(other.m_node),
+          m_transform(other.m_transform ? std::make_unique<zorv::Matrix4d>(*other.m_transform) : nullptr)
+    {
+    }
+    MemoryGraphicsNodeReference(MemoryGraphicsNodeReference&&) = default;
+    MemoryGraphicsNodeReference& operator=(MemoryGraphicsNodeReference&&) = default;
+    MemoryGraphicsNodeReference& operator=(const MemoryGraphicsNodeReference&) = delete;
 
     zorv::ElementId GetElementId() const override { return m_elementId; }
     const zorv::IGraphicsNode* GetGraphicsNode() const override { return m_node.Get(); }
@@ -85,14 +92,15 @@ public:
         zorv::GraphicsNodeAndTransform record = first->GetNodeAndTransform();
         if (record.m_opTransform)
         {
-            m_transform = *record.m_opTransform;
+            m_transform = std::make_unique<zorv::Matrix4d>(*record.m_opTransform);
         }
     }
 
 private:
     zorv::ElementId m_elementId;
     zorv::WeakPtr<zorv::IGraphicsNode> m_node;
-    std::optional<zorv::Matrix4d> m_transform;
+    // Null: no transform (held apart, as most references have none).
+    std::unique_ptr<zorv::Matrix4d> m_transform;
 };
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -120,7 +128,37 @@ public:
         return m_references;
     }
 
+    // A reference of the pick's own, in blocks the pick keeps (the pick's references are never handed
+    // over: they are read or cloned). Until the next call it may be given back with TakeBackLast.
+    MemoryGraphicsNodeReference& MakeReference(const zorv::ElementId& elementId,
+                                               const zorv::IGraphicsNode* node)
+    {
+        if (m_used == m_blocks.size() * kBlockSize)
+        {
+            m_blocks.push_back(std::make_unique<MemoryGraphicsNodeReference[]>(kBlockSize));
+        }
+        MemoryGraphicsNodeReference& reference = m_blocks[m_used / kBlockSize][m_used % kBlockSize];
+        reference = MemoryGraphicsNodeReference(elementId, node, nullptr);
+        ++m_used;
+        return reference;
+    }
+    void TakeBackLast()
+    {
+        --m_used;
+        m_blocks[m_used / kBlockSize][m_used % kBlockSize] = MemoryGraphicsNodeReference();
+    }
+    // Lists a reference made by MakeReference (owned by the pick, so the entry deletes nothing).
+    void Keep(MemoryGraphicsNodeReference& reference)
+    {
+        m_references.emplace_back(&reference, nullptr, nullptr);
+    }
+
     std::vector<zorv::OwnerPtr<zorv::IGraphicsNodeReference>> m_references;
+
+private:
+    static constexpr std::size_t kBlockSize = 256;
+    std::vector<std::unique_ptr<MemoryGraphicsNodeReference[]>> m_blocks;
+    std::size_t m_used = 0;
 };
 
 class MemoryPickResult final : public zorv::IPickResult
@@ -403,7 +441,8 @@ zorv::OwnerPtr<zorv::IPickResult> PickByRectangle(zorv::IRectPickContext* contex
     const Rectangle rectangle(corner1, corner2, frame);
 
     auto pick = std::make_unique<MemoryPick>();
-    const auto consider = [&](const MemoryElement& element, const std::vector<GeometryOutline>& outlines)
+    const auto consider = [&](const MemoryElement& element, const std::vector<GeometryOutline>& outlines,
+                              const std::vector<const zorv::IGraphicsNode*>& nodes)
     {
         if (!element.IsPickable() || !element.IsVisible())
         {
@@ -420,18 +459,18 @@ zorv::OwnerPtr<zorv::IPickResult> PickByRectangle(zorv::IRectPickContext* contex
         {
             return;
         }
-        std::vector<const zorv::IGraphicsNode*> nodes = element.GetGraphicsNodes();
-        if (nodes.empty())
+        // An element without nodes is picked as itself (a reference to no node).
+        static const std::vector<const zorv::IGraphicsNode*> s_noNode{nullptr};
+        for (const zorv::IGraphicsNode* node : nodes.empty() ? s_noNode : nodes)
         {
-            nodes.push_back(nullptr);
-        }
-        for (const zorv::IGraphicsNode* node : nodes)
-        {
-            zorv::OwnerPtr<zorv::IGraphicsNodeReference> reference =
-                zorv::IGraphicsNodeReference::Create(id, node);
-            if (!filter || filter->AllowGraphicsNode(*reference))
+            MemoryGraphicsNodeReference& reference = pick->MakeReference(id, node);
+            if (!filter || filter->AllowGraphicsNode(reference))
             {
-                pick->m_references.push_back(std::move(reference));
+                pick->Keep(reference);
+            }
+            else
+            {
+                pick->TakeBackLast();
             }
         }
     };
@@ -445,7 +484,7 @@ zorv::OwnerPtr<zorv::IPickResult> PickByRectangle(zorv::IRectPickContext* contex
                  rectangle.x, rectangle.y, rectangle.minU - eps + u, rectangle.maxU + eps + u,
                  rectangle.minV - eps + v, rectangle.maxV + eps + v))
         {
-            consider(*candidate.element, *candidate.outlines);
+            consider(*candidate.element, *candidate.outlines, *candidate.nodes);
         }
     }
     else
@@ -454,7 +493,7 @@ zorv::OwnerPtr<zorv::IPickResult> PickByRectangle(zorv::IRectPickContext* contex
         {
             if (element->IsPickable() && element->IsVisible())
             {
-                consider(*element, element->GetGeometryOutlines());
+                consider(*element, element->GetGeometryOutlines(), element->GetGraphicsNodes());
             }
         }
     }

@@ -30,6 +30,21 @@ bool IsFinite(const Vector3d& v)
     return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z);
 }
 
+// The index of the lowest set bit of a word that is not zero.
+int CountTrailingZeros(uint64_t word)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    return __builtin_ctzll(word);
+#else
+    int count = 0;
+    for (; (word & 1) == 0; word >>= 1)
+    {
+        ++count;
+    }
+    return count;
+#endif
+}
+
 uint64_t CellKey(int64_t i, int64_t j)
 {
     return (static_cast<uint64_t>(static_cast<uint32_t>(i)) << 32) | static_cast<uint32_t>(j);
@@ -59,7 +74,10 @@ struct MemoryPickIndex::Entry
     zorv::ElementId id;
     const MemoryElement* element = nullptr;
     std::vector<GeometryOutline> outlines;
+    std::vector<const zorv::IGraphicsNode*> nodes;
     Placement placements[kMaxGrids];
+    // The entry's place in the ascending id order (MemoryPickIndex::m_ordered).
+    std::size_t ordinal = 0;
 };
 
 class MemoryPickIndex::Grid
@@ -84,6 +102,7 @@ public:
         m_cells.clear();
         m_everywhere.clear();
         m_maxAbs = 0.0;
+        m_anyPlaced = false;
         m_builtFor = entries.size();
         std::vector<double> us;
         std::vector<double> vs;
@@ -161,6 +180,18 @@ public:
         placement.i1 = static_cast<int32_t>(i1);
         placement.j0 = static_cast<int32_t>(j0);
         placement.j1 = static_cast<int32_t>(j1);
+        if (!m_anyPlaced)
+        {
+            m_iLow = placement.i0;
+            m_iHigh = placement.i1;
+            m_jLow = placement.j0;
+            m_jHigh = placement.j1;
+            m_anyPlaced = true;
+        }
+        m_iLow = std::min(m_iLow, placement.i0);
+        m_iHigh = std::max(m_iHigh, placement.i1);
+        m_jLow = std::min(m_jLow, placement.j0);
+        m_jHigh = std::max(m_jHigh, placement.j1);
         for (int64_t i = placement.i0; i <= placement.i1; ++i)
         {
             for (int64_t j = placement.j0; j <= placement.j1; ++j)
@@ -210,18 +241,35 @@ public:
         placement = Placement();
     }
 
-    // The entries of the cells that the range meets (with repeats) and those tried by every query.
-    void Collect(double uMin, double uMax, double vMin, double vMax, std::vector<Entry*>& found) const
+    // Whether the range meets every cell that any entry was placed in since the grid was built (the cells of
+    // entries removed since included): then every placed entry is one that Collect visits.
+    bool Covers(double uMin, double uMax, double vMin, double vMax) const
     {
-        // Rounding of the projections (p . x here, (p - o) . x in the exact test) stays far below this.
-        const double scale =
-            std::max({m_maxAbs, std::fabs(uMin), std::fabs(uMax), std::fabs(vMin), std::fabs(vMax)});
-        const double slop = 1e-9 * (1.0 + scale);
-        const double i0 = std::floor((uMin - slop) / m_cell);
-        const double i1 = std::floor((uMax + slop) / m_cell);
-        const double j0 = std::floor((vMin - slop) / m_cell);
-        const double j1 = std::floor((vMax + slop) / m_cell);
-        found.insert(found.end(), m_everywhere.begin(), m_everywhere.end());
+        if (!m_anyPlaced)
+        {
+            return true;
+        }
+        double i0 = 0.0;
+        double i1 = 0.0;
+        double j0 = 0.0;
+        double j1 = 0.0;
+        CellRange(uMin, uMax, vMin, vMax, i0, i1, j0, j1);
+        return i0 <= m_iLow && i1 >= m_iHigh && j0 <= m_jLow && j1 >= m_jHigh;
+    }
+
+    // Visits the entries of the cells that the range meets (with repeats) and those tried by every query.
+    template <class Visit>
+    void Collect(double uMin, double uMax, double vMin, double vMax, Visit&& visit) const
+    {
+        double i0 = 0.0;
+        double i1 = 0.0;
+        double j0 = 0.0;
+        double j1 = 0.0;
+        CellRange(uMin, uMax, vMin, vMax, i0, i1, j0, j1);
+        for (const Entry* entry : m_everywhere)
+        {
+            visit(*entry);
+        }
         const double cellsInRange = (i1 - i0 + 1.0) * (j1 - j0 + 1.0);
         if (cellsInRange > 2.0 * static_cast<double>(m_cells.size()))
         {
@@ -231,7 +279,10 @@ public:
                 const double j = static_cast<double>(static_cast<int32_t>(cell.first & 0xffffffffu));
                 if (i >= i0 && i <= i1 && j >= j0 && j <= j1)
                 {
-                    found.insert(found.end(), cell.second.begin(), cell.second.end());
+                    for (const Entry* entry : cell.second)
+                    {
+                        visit(*entry);
+                    }
                 }
             }
             return;
@@ -243,7 +294,10 @@ public:
                 auto cell = m_cells.find(CellKey(i, j));
                 if (cell != m_cells.end())
                 {
-                    found.insert(found.end(), cell->second.begin(), cell->second.end());
+                    for (const Entry* entry : cell->second)
+                    {
+                        visit(*entry);
+                    }
                 }
             }
         }
@@ -262,6 +316,20 @@ public:
     }
 
 private:
+    // The cells that the range meets.
+    void CellRange(double uMin, double uMax, double vMin, double vMax, double& i0, double& i1, double& j0,
+                   double& j1) const
+    {
+        // Rounding of the projections (p . x here, (p - o) . x in the exact test) stays far below this.
+        const double scale =
+            std::max({m_maxAbs, std::fabs(uMin), std::fabs(uMax), std::fabs(vMin), std::fabs(vMax)});
+        const double slop = 1e-9 * (1.0 + scale);
+        i0 = std::floor((uMin - slop) / m_cell);
+        i1 = std::floor((uMax + slop) / m_cell);
+        j0 = std::floor((vMin - slop) / m_cell);
+        j1 = std::floor((vMax + slop) / m_cell);
+    }
+
     // The width of the middle 90 % of the values, widened to stand for all of them.
     static double Spread(std::vector<double>& values)
     {
@@ -320,6 +388,12 @@ private:
     std::size_t m_builtFor = 0;
     double m_cell = 1.0;
     double m_maxAbs = 0.0;
+    // The cells that entries were placed in since the grid was built.
+    bool m_anyPlaced = false;
+    int32_t m_iLow = 0;
+    int32_t m_iHigh = 0;
+    int32_t m_jLow = 0;
+    int32_t m_jHigh = 0;
     std::unordered_map<uint64_t, std::vector<Entry*>> m_cells;
     std::vector<Entry*> m_everywhere;
 };
@@ -351,6 +425,7 @@ void MemoryPickIndex::NoteChanged(const MemoryElement& element, bool groups)
 
 void MemoryPickIndex::Rebuild()
 {
+    m_orderStale = true;
     m_entries.clear();
     m_changed.clear();
     for (const MemoryElement* element : m_document.GetElements())
@@ -361,6 +436,7 @@ void MemoryPickIndex::Rebuild()
             entry->id = element->GetElementId();
             entry->element = element;
             entry->outlines = element->GetGeometryOutlines();
+            entry->nodes = element->GetGraphicsNodes();
             m_entries.emplace(entry->id, std::move(entry));
         }
     }
@@ -387,17 +463,25 @@ void MemoryPickIndex::Refresh(const zorv::ElementId& id)
         if (it != m_entries.end())
         {
             m_entries.erase(it);
+            m_orderStale = true;
         }
         return;
     }
     if (it == m_entries.end())
     {
+        m_orderStale = true;
         it = m_entries.emplace(id, std::make_unique<Entry>()).first;
         it->second->id = id;
     }
     Entry& entry = *it->second;
     entry.element = element;
     entry.outlines = element->GetGeometryOutlines();
+    entry.nodes = element->GetGraphicsNodes();
+    if (!m_orderStale)
+    {
+        m_orderedCandidates[entry.ordinal] =
+            Ordered{Candidate{entry.element, &entry.outlines, &entry.nodes}, !entry.outlines.empty()};
+    }
     for (const std::unique_ptr<Grid>& grid : m_grids)
     {
         grid->Insert(entry);
@@ -447,6 +531,27 @@ void MemoryPickIndex::CatchUp()
         Refresh(zorv::ElementId(id));
     }
     m_changed.clear();
+}
+
+void MemoryPickIndex::Order()
+{
+    if (!m_orderStale)
+    {
+        return;
+    }
+    m_ordered.clear();
+    m_ordered.reserve(m_entries.size());
+    m_orderedCandidates.clear();
+    m_orderedCandidates.reserve(m_entries.size());
+    for (const auto& item : m_entries)
+    {
+        Entry& entry = *item.second;
+        entry.ordinal = m_ordered.size();
+        m_ordered.push_back(&entry);
+        m_orderedCandidates.push_back(
+            Ordered{Candidate{entry.element, &entry.outlines, &entry.nodes}, !entry.outlines.empty()});
+    }
+    m_orderStale = false;
 }
 
 MemoryPickIndex::Grid& MemoryPickIndex::GridFor(const Vector3d& x, const Vector3d& y)
@@ -499,20 +604,49 @@ std::vector<MemoryPickIndex::Candidate> MemoryPickIndex::Query(const Vector3d& x
         candidates.reserve(m_entries.size());
         for (const auto& item : m_entries)
         {
-            candidates.push_back(Candidate{item.second->element, &item.second->outlines});
+            candidates.push_back(
+                Candidate{item.second->element, &item.second->outlines, &item.second->nodes});
         }
         return candidates;
     }
     Grid& grid = GridFor(x, y);
     grid.lastUse = m_queries;
-    std::vector<Entry*> found;
-    grid.Collect(uMin, uMax, vMin, vMax, found);
-    std::sort(found.begin(), found.end(), [](const Entry* a, const Entry* b) { return a->id < b->id; });
-    found.erase(std::unique(found.begin(), found.end()), found.end());
-    candidates.reserve(found.size());
-    for (const Entry* entry : found)
+    Order();
+    if (grid.Covers(uMin, uMax, vMin, vMax))
     {
-        candidates.push_back(Candidate{entry->element, &entry->outlines});
+        // Every entry the grid holds (every one with an outline), in id order.
+        candidates.reserve(m_orderedCandidates.size());
+        for (const Ordered& ordered : m_orderedCandidates)
+        {
+            if (ordered.hasOutlines)
+            {
+                candidates.push_back(ordered.candidate);
+            }
+        }
+        return candidates;
+    }
+    // The cells' entries, each once, marked by their place in the id order and read back in that order.
+    m_marks.assign((m_ordered.size() + 63) / 64, 0);
+    std::size_t found = 0;
+    grid.Collect(uMin, uMax, vMin, vMax,
+                 [this, &found](const Entry& entry)
+                 {
+                     uint64_t& word = m_marks[entry.ordinal / 64];
+                     const uint64_t bit = uint64_t{1} << (entry.ordinal % 64);
+                     if ((word & bit) == 0)
+                     {
+                         word |= bit;
+                         ++found;
+                     }
+                 });
+    candidates.reserve(found);
+    for (std::size_t w = 0; w < m_marks.size() && candidates.size() < found; ++w)
+    {
+        for (uint64_t word = m_marks[w]; word != 0; word &= word - 1)
+        {
+            const Entry* entry = m_ordered[w * 64 + static_cast<std::size_t>(CountTrailingZeros(word))];
+            candidates.push_back(Candidate{entry->element, &entry->outlines, &entry->nodes});
+        }
     }
     return candidates;
 }
@@ -528,7 +662,8 @@ MemoryPickIndex::Statistics MemoryPickIndex::GetStatistics()
     for (const auto& item : m_entries)
     {
         const Entry& entry = *item.second;
-        statistics.bytes += mapNode + sizeof(Entry) + entry.outlines.capacity() * sizeof(GeometryOutline);
+        statistics.bytes += mapNode + sizeof(Entry) + entry.outlines.capacity() * sizeof(GeometryOutline) +
+                            entry.nodes.capacity() * sizeof(const zorv::IGraphicsNode*);
         for (const GeometryOutline& outline : entry.outlines)
         {
             statistics.bytes += outline.points.capacity() * sizeof(Vector3d);
@@ -538,6 +673,9 @@ MemoryPickIndex::Statistics MemoryPickIndex::GetStatistics()
     {
         statistics.bytes += grid->GetBytes();
     }
+    statistics.bytes += m_ordered.capacity() * sizeof(Entry*) +
+                        m_orderedCandidates.capacity() * sizeof(Ordered) +
+                        m_marks.capacity() * sizeof(uint64_t);
     return statistics;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The document's index for rectangle picks: each pickable element's outlines, computed once and kept until
+// The document's index for rectangle picks: each pickable element's outlines and graphics nodes, computed
+// once and kept until
 // the element changes, and uniform grids over their projections onto the rectangles' planes (one grid per
 // pair of rectangle axes, the few most recently used kept).
 //
@@ -31,6 +32,8 @@ public:
     {
         const MemoryElement* element;
         const std::vector<GeometryOutline>* outlines;
+        // The element's graphics nodes, as GetGraphicsNodes lists them.
+        const std::vector<const zorv::IGraphicsNode*>* nodes;
     };
 
     struct Statistics
@@ -65,6 +68,8 @@ private:
     void CatchUp();
     void Rebuild();
     void Refresh(const zorv::ElementId& id);
+    // Numbers the entries in ascending id order when they were added or removed since.
+    void Order();
     Grid& GridFor(const zorv::Vector3d& x, const zorv::Vector3d& y);
 
     const MemoryDocument& m_document;
@@ -73,6 +78,17 @@ private:
     bool m_rebuild = true;
     std::vector<std::unique_ptr<Grid>> m_grids;
     uint64_t m_queries = 0;
+    // The entries in ascending id order, what a query answers for each (kept current by Refresh) and
+    // whether it has an outline, and a query's marks over that order (one bit per entry).
+    struct Ordered
+    {
+        Candidate candidate;
+        bool hasOutlines;
+    };
+    std::vector<Entry*> m_ordered;
+    std::vector<Ordered> m_orderedCandidates;
+    bool m_orderStale = true;
+    std::vector<uint64_t> m_marks;
 };
 
 } // namespace memory
