@@ -134,9 +134,14 @@ INSTANTIATE_TEST_SUITE_P(
         LengthCase{"NonPositiveIncrementsAreLeftOut", {-500.0, 0.0, 200.0}, 75.0, 350.0, 400.0},
         LengthCase{"NonFiniteIncrementsAreLeftOut",
                    {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(), 200.0},
-                   75.0, 350.0, 400.0},
-        LengthCase{"OnlyNonFiniteIncrementsLeaveTheLength", {std::numeric_limits<double>::infinity()}, 75.0,
-                   1260.0, 1260.0},
+                   75.0,
+                   350.0,
+                   400.0},
+        LengthCase{"OnlyNonFiniteIncrementsLeaveTheLength",
+                   {std::numeric_limits<double>::infinity()},
+                   75.0,
+                   1260.0,
+                   1260.0},
         LengthCase{"HugeCountOfTinySteps", {1e-3}, 1e-4, 1e12, 1e12}),
     [](const ::testing::TestParamInfo<LengthCase>& info) { return std::string(info.param.name); });
 
