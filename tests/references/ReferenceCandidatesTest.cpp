@@ -24,32 +24,6 @@ namespace
 
 namespace cat = zorv::BuiltInCategoryUniIdentities;
 using Names = quil::TemporaryDimensionReferenceTypeNames;
-using Filed = std::map<std::wstring, std::vector<const zorv::IElement*>>;
-
-Filed FiledOf(const quil::TemporaryDimensionCandidateMap& candidates)
-{
-    Filed filed;
-    for (const auto& entry : candidates)
-    {
-        filed[entry.first] = entry.second.GetElements();
-    }
-    return filed;
-}
-
-std::string Describe(const Filed& filed)
-{
-    std::string text;
-    for (const auto& entry : filed)
-    {
-        text += std::string(entry.first.begin(), entry.first.end()) + ":";
-        for (const zorv::IElement* element : entry.second)
-        {
-            text += " " + (element ? std::to_string(element->GetElementId().AsInt64()) : std::string("null"));
-        }
-        text += "\n";
-    }
-    return text;
-}
 
 // A small plan: grids, reference planes, walls around a host with a joined and a cut wall, a linked wall,
 // pipes, devices (one on the host, one on another wall), a group of devices, and some elements that are

@@ -3,6 +3,7 @@
 
 #include "references/BraskTemporaryDimensionBehaviorConfig.h"
 #include "references/QuilTemporaryDimensionReferenceRelationshipManager.h"
+#include "references/QuilTemporaryDimensionReferenceSelector.h"
 
 #include "brask/Brask.h"
 #include "platform/Os.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +89,34 @@ inline ::testing::AssertionResult FrameIs(const quil::ITemporaryDimensionReferen
                << frame.GetZ().Z << ")";
     }
     return ::testing::AssertionSuccess();
+}
+
+// The candidates of a map as element lists per strategy name, and as text for a failure message.
+using Filed = std::map<std::wstring, std::vector<const zorv::IElement*>>;
+
+inline Filed FiledOf(const quil::TemporaryDimensionCandidateMap& candidates)
+{
+    Filed filed;
+    for (const auto& entry : candidates)
+    {
+        filed[entry.first] = entry.second.GetElements();
+    }
+    return filed;
+}
+
+inline std::string Describe(const Filed& filed)
+{
+    std::string text;
+    for (const auto& entry : filed)
+    {
+        text += std::string(entry.first.begin(), entry.first.end()) + ":";
+        for (const zorv::IElement* element : entry.second)
+        {
+            text += " " + (element ? std::to_string(element->GetElementId().AsInt64()) : std::string("null"));
+        }
+        text += "\n";
+    }
+    return text;
 }
 
 } // namespace reftest

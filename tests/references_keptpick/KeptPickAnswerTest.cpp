@@ -23,32 +23,6 @@ namespace
 {
 
 namespace cat = zorv::BuiltInCategoryUniIdentities;
-using Filed = std::map<std::wstring, std::vector<const zorv::IElement*>>;
-
-Filed FiledOf(const quil::TemporaryDimensionCandidateMap& candidates)
-{
-    Filed filed;
-    for (const auto& entry : candidates)
-    {
-        filed[entry.first] = entry.second.GetElements();
-    }
-    return filed;
-}
-
-std::string Describe(const Filed& filed)
-{
-    std::string text;
-    for (const auto& entry : filed)
-    {
-        text += std::string(entry.first.begin(), entry.first.end()) + ":";
-        for (const zorv::IElement* element : entry.second)
-        {
-            text += " " + (element ? std::to_string(element->GetElementId().AsInt64()) : std::string("null"));
-        }
-        text += "\n";
-    }
-    return text;
-}
 
 struct Outcome
 {
