@@ -9,6 +9,7 @@
 #include "ITemporaryDimensionSelectedDriveObject.h"
 #include "TemporaryDimensionInteractionUtils.h"
 #include "driveobjects/QuilTemporaryDimensionDriveObjectBase.h"
+#include "support/ApplyingClient.h"
 #include "support/RecordingTemporaryDimensionEditor.h"
 
 #include "platform/testing/Scene.h"
@@ -85,24 +86,7 @@ public:
     void OnEnterFinished(zorv::IUiView* view, quil::ITemporaryDimensionDriveObject* driveObject) override
     {
         ++heard;
-        auto* selected = zorv::Query<quil::ITemporaryDimensionSelectedDriveObject>(driveObject);
-        zorv::IModelView* modelView = view ? view->GetModelView() : nullptr;
-        const quil::ITemporaryDimension* dimension =
-            selected ? selected->GetTemporaryDimension(selected->GetDimensionId()) : nullptr;
-        if (!modelView || !dimension)
-        {
-            applied = false;
-            return;
-        }
-        zorv::OwnerPtr<zorv::IUserTransaction> transaction =
-            zorv::IUserTransaction::Create(modelView->GetDocument(), L"Edit by temporary dimension", true);
-        error.clear();
-        applied = quil::TemporaryDimensionInteractionUtils::EditElementByTemporaryDimension(
-            modelView, dimension, selected->GetDimensionValue(), error);
-        if (transaction)
-        {
-            transaction->Commit();
-        }
+        applied = testsupport::ApplyFinishedValue(view, driveObject, error).value_or(false);
     }
     void OnValueChanged(zorv::IUiView*, quil::ITemporaryDimensionDriveObject*) override {}
 

@@ -10,6 +10,7 @@
 #include "ITemporaryDimensionReferenceStrategyManager.h"
 #include "ITemporaryDimensionSelectedDriveObject.h"
 #include "TemporaryDimensionInteractionUtils.h"
+#include "support/ApplyingClient.h"
 #include "support/RecordingTemporaryDimensionEditor.h"
 
 #include "brask/Brask.h"
@@ -290,26 +291,10 @@ public:
     void OnEnterFinished(zorv::IUiView* view, quil::ITemporaryDimensionDriveObject* driveObject) override
     {
         ++enterFinishedCount;
-        auto* selected = zorv::Query<quil::ITemporaryDimensionSelectedDriveObject>(driveObject);
-        zorv::IModelView* modelView = view ? view->GetModelView() : nullptr;
-        if (!selected || !modelView)
-        {
-            return;
-        }
-        const quil::ITemporaryDimension* dimension =
-            selected->GetTemporaryDimension(selected->GetDimensionId());
-        if (!dimension)
-        {
-            return;
-        }
-        zorv::OwnerPtr<zorv::IUserTransaction> transaction =
-            zorv::IUserTransaction::Create(modelView->GetDocument(), L"Edit by temporary dimension", true);
         std::wstring error;
-        lastApplied = quil::TemporaryDimensionInteractionUtils::EditElementByTemporaryDimension(
-            modelView, dimension, selected->GetDimensionValue(), error);
-        if (transaction)
+        if (const std::optional<bool> applied = testsupport::ApplyFinishedValue(view, driveObject, error))
         {
-            transaction->Commit();
+            lastApplied = *applied;
         }
     }
     void OnValueChanged(zorv::IUiView*, quil::ITemporaryDimensionDriveObject*) override

@@ -7,6 +7,7 @@
 //   reference plane R  (-1000, 1000) to (-1000, 4000)
 
 #include "manager/ManagerTestFixture.h"
+#include "support/ApplyingClient.h"
 
 #include "ITemporaryDimensionArcProxyDriveObject.h"
 #include "ITemporaryDimensionLinearProxyDriveObject.h"
@@ -88,26 +89,10 @@ public:
     void OnEnterFinished(zorv::IUiView* view, quil::ITemporaryDimensionDriveObject* driveObject) override
     {
         ++enterFinishedCount;
-        auto* selected = zorv::Query<quil::ITemporaryDimensionSelectedDriveObject>(driveObject);
-        zorv::IModelView* modelView = view ? view->GetModelView() : nullptr;
-        if (!selected || !modelView)
-        {
-            return;
-        }
-        const quil::ITemporaryDimension* dimension =
-            selected->GetTemporaryDimension(selected->GetDimensionId());
-        if (!dimension)
-        {
-            return;
-        }
-        zorv::OwnerPtr<zorv::IUserTransaction> transaction =
-            zorv::IUserTransaction::Create(modelView->GetDocument(), L"Edit by temporary dimension", true);
         std::wstring error;
-        applied.push_back(quil::TemporaryDimensionInteractionUtils::EditElementByTemporaryDimension(
-            modelView, dimension, selected->GetDimensionValue(), error));
-        if (transaction)
+        if (const std::optional<bool> answer = testsupport::ApplyFinishedValue(view, driveObject, error))
         {
-            transaction->Commit();
+            applied.push_back(*answer);
         }
     }
     void OnValueChanged(zorv::IUiView*, quil::ITemporaryDimensionDriveObject*) override
