@@ -25,85 +25,8 @@ namespace
 namespace cat = zorv::BuiltInCategoryUniIdentities;
 using Names = quil::TemporaryDimensionReferenceTypeNames;
 
-// A small plan: grids, reference planes, walls around a host with a joined and a cut wall, a linked wall,
-// pipes, devices (one on the host, one on another wall), a group of devices, and some elements that are
-// never candidates.
-class ReferenceCandidatesTest : public ReferencesTest
+class ReferenceCandidatesTest : public CandidatePlanTest
 {
-protected:
-    void SetUp() override
-    {
-        ReferencesTest::SetUp();
-        Scene& s = *m_scene;
-        g1 = s.AddGrid(Vector3d(1000.0, -3000.0, 0.0), Vector3d(1000.0, 3000.0, 0.0));
-        g2 = s.AddGrid(Vector3d(-3000.0, -1500.0, 0.0), Vector3d(3000.0, -1500.0, 0.0));
-        oldGrid = s.AddOldStyleGrid(Vector3d(-1000.0, -3000.0, 0.0), Vector3d(-1000.0, 3000.0, 0.0));
-        rp = s.AddReferencePlane(Vector3d(-2000.0, -3000.0, 0.0), Vector3d(-2000.0, 3000.0, 0.0));
-        zorv::OwnerPtr<zorv::ILine3d> fakeRpLine =
-            zorv::ILine3d::Create(Vector3d(-2200.0, -3000.0, 0.0), Vector3d(-2200.0, 3000.0, 0.0));
-        fakeRp = s.AddCurveElement(cat::BICU_REFERENCE_PLANE, *fakeRpLine);
-        host = s.AddWall(Vector3d(-3000.0, 2000.0, 0.0), Vector3d(3000.0, 2000.0, 0.0), 200.0);
-        joined = s.AddWall(Vector3d(3000.0, 2000.0, 0.0), Vector3d(3000.0, -2000.0, 0.0), 200.0);
-        s.Join(host, 1, joined, 0);
-        cutWall = s.AddWall(Vector3d(-2500.0, 3000.0, 0.0), Vector3d(2500.0, 3000.0, 0.0), 200.0);
-        zorv::IElement* cut = s.AddElementCut(host->GetElementId(), cutWall->GetElementId());
-        s.AddCut(host->GetElementId(), cut->GetElementId());
-        otherWall = s.AddWall(Vector3d(-3500.0, -3000.0, 0.0), Vector3d(-3500.0, 1000.0, 0.0), 200.0);
-        linkedWall = s.AddLinkedWall(Vector3d(4000.0, -3000.0, 0.0), Vector3d(4000.0, 3000.0, 0.0), 200.0);
-        p1 = s.AddPipe(Vector3d(-2500.0, -2500.0, 0.0), Vector3d(2500.0, -2500.0, 0.0));
-        p2 = s.AddPipe(Vector3d(-2500.0, 500.0, 0.0), Vector3d(2500.0, 500.0, 0.0));
-        d1 = s.AddDevice(Vector3d(0.0, 0.0, 0.0), Vector3d::UnitX);
-        d2 = s.AddDevice(Vector3d(500.0, 1000.0, 0.0), Vector3d::UnitX);
-        dHosted = s.AddDevice(Vector3d(-500.0, 2000.0, 0.0), Vector3d::UnitX, zorv::UniIdentity(),
-                              host->GetElementId());
-        dOtherHost = s.AddDevice(Vector3d(-3500.0, 0.0, 0.0), Vector3d::UnitY, zorv::UniIdentity(),
-                                 otherWall->GetElementId());
-        m1 = s.AddDevice(Vector3d(1500.0, -1000.0, 0.0), Vector3d::UnitX);
-        m2 = s.AddDevice(Vector3d(2000.0, -1000.0, 0.0), Vector3d::UnitX);
-        group = s.AddGroup({m1->GetElementId(), m2->GetElementId()});
-        excluded = s.AddDevice(Vector3d(-1500.0, -1000.0, 0.0), Vector3d::UnitX);
-        Scene::SetExcludedFromReferences(excluded, true);
-        // d1 is drawn by several nodes: it is still filed once per name.
-        Scene::AddGraphicsNode(d1, zorv::IGraphicsPoint::Create(Vector3d(10.0, 10.0, 0.0)));
-        Scene::AddGraphicsNode(d1, zorv::IGraphicsPoint::Create(Vector3d(-10.0, -10.0, 0.0)));
-        zorv::DebugMessageMgr::ClearWarnings();
-    }
-
-    void TearDown() override
-    {
-        m_selector.reset();
-        m_selected.reset();
-        m_proxy.reset();
-        ReferencesTest::TearDown();
-    }
-
-    TemporaryDimensionReferenceSelector* SelectorFor(quil::TemporaryDimensionDriveObjectBase* driveObject)
-    {
-        m_selector = std::make_unique<TemporaryDimensionReferenceSelector>(Doc(), driveObject);
-        return m_selector.get();
-    }
-
-    quil::TemporaryDimensionSelectedDriveObject* Select(zorv::IElement* element)
-    {
-        m_selected = std::make_unique<quil::TemporaryDimensionSelectedDriveObject>(element);
-        return m_selected.get();
-    }
-
-    // A device being placed on the host wall.
-    quil::TemporaryDimensionPointProxyDriveObject* HostedProxy(const ElementId& hostId)
-    {
-        m_proxy = std::make_unique<quil::TemporaryDimensionPointProxyDriveObject>(cat::BICU_PIPING_DEVICE);
-        m_proxy->SetPoint(0, Vector3d(0.0, 2000.0, 0.0));
-        m_proxy->SetIsOnHost(true);
-        m_proxy->SetHostId(hostId);
-        return m_proxy.get();
-    }
-
-    zorv::IElement *g1, *g2, *oldGrid, *rp, *fakeRp, *host, *joined, *cutWall, *otherWall, *linkedWall;
-    zorv::IElement *p1, *p2, *d1, *d2, *dHosted, *dOtherHost, *m1, *m2, *group, *excluded;
-    std::unique_ptr<quil::TemporaryDimensionSelectedDriveObject> m_selected;
-    std::unique_ptr<quil::TemporaryDimensionPointProxyDriveObject> m_proxy;
-    std::unique_ptr<TemporaryDimensionReferenceSelector> m_selector;
 };
 
 // What is filed under each name, in filing order, for a selected device, a selected pipe, a device being

@@ -2,6 +2,7 @@
 // answers as the full scan in each of those cases.
 
 #include "FastSearchTestSupport.h"
+#include "ReferencesTestSupport.h"
 
 #include "ITemporaryDimensionReferenceReporterFactory.h"
 #include "ITemporaryDimensionReferenceStrategyManager.h"
@@ -98,19 +99,16 @@ struct Outcome
 
 // A plan view with grids at x = 1000 and x = -2000, a grid at y = 1500, a piping device at (3000, 2000) and
 // a pipe along y = -1000; the selected device at (0, 0) drives the searches.
-class KeptSearchTest : public ::testing::Test
+class KeptSearchTest : public reftest::ReferencesTest
 {
 public:
+    // The change table's steps reach the scene through the fixture.
+    using reftest::ReferencesTest::m_scene;
+    using reftest::ReferencesTest::m_view;
+
     void SetUp() override
     {
-        platform::testing::ResetWorld();
-        platform::os::SetProcessExecutablePathForTesting(L"/nonexistent-fast-search-tests/bin/tests");
-        brask::s_lastStrategyValue = 255;
-        quil::TemporaryDimensionReferenceRelationshipManager::Get()->m_relations.clear();
-        m_scene = std::make_unique<Scene>();
-        m_view = m_scene->AddPlanView();
-        m_scene->SetCurrentView(m_view);
-        m_modelView = Scene::GetModelView(m_view);
+        reftest::ReferencesTest::SetUp();
         m_grid = m_scene->AddGrid(Vector3d(1000.0, -4000.0, 0.0), Vector3d(1000.0, 4000.0, 0.0));
         m_farGrid = m_scene->AddGrid(Vector3d(-2000.0, -4000.0, 0.0), Vector3d(-2000.0, 4000.0, 0.0));
         m_scene->AddGrid(Vector3d(-5000.0, 1500.0, 0.0), Vector3d(5000.0, 1500.0, 0.0));
@@ -129,16 +127,11 @@ public:
     {
         m_selector.reset();
         m_driveObject.reset();
-        m_scene.reset();
         auto* manager = quil::ITemporaryDimensionReferenceStrategyManager::Get();
         manager->SetReferenceReporterFactory(quil::ITemporaryDimensionReferenceReporterFactory::Get());
         fasttest::InstallOwnDispatcher();
-        quil::TemporaryDimensionReferenceRelationshipManager::Get()->m_relations.clear();
-        platform::os::ResetProcessExecutablePath();
-        platform::testing::ResetWorld();
+        reftest::ReferencesTest::TearDown();
     }
-
-    zorv::IDocument* Doc() const { return m_scene->GetDocument(); }
 
     void Fill(ReferenceSelectionRequest& request, const Vector3d& point, const Vector3d& direction,
               const quil::TemporaryDimensionStrategyLevels& levels) const
@@ -188,9 +181,6 @@ public:
     }
 
     const quil::TemporaryDimensionStrategyLevels m_grids{{Names::PositionComponent}};
-    std::unique_ptr<Scene> m_scene;
-    zorv::IUiView* m_view = nullptr;
-    zorv::IModelView* m_modelView = nullptr;
     zorv::IElement* m_grid = nullptr;
     zorv::IElement* m_farGrid = nullptr;
     zorv::IElement* m_device = nullptr;

@@ -30,40 +30,13 @@ struct Outcome
     std::vector<std::wstring> warnings;
 };
 
-class KeptPickAnswerTest : public ReferencesTest
+class KeptPickAnswerTest : public CandidatePlanTest
 {
 protected:
-    void SetUp() override
-    {
-        ReferencesTest::SetUp();
-        Scene& s = *m_scene;
-        g1 = s.AddGrid(Vector3d(1000.0, -3000.0, 0.0), Vector3d(1000.0, 3000.0, 0.0));
-        g2 = s.AddGrid(Vector3d(-3000.0, -1500.0, 0.0), Vector3d(3000.0, -1500.0, 0.0));
-        rp = s.AddReferencePlane(Vector3d(-2000.0, -3000.0, 0.0), Vector3d(-2000.0, 3000.0, 0.0));
-        host = s.AddWall(Vector3d(-3000.0, 2000.0, 0.0), Vector3d(3000.0, 2000.0, 0.0), 200.0);
-        joined = s.AddWall(Vector3d(3000.0, 2000.0, 0.0), Vector3d(3000.0, -2000.0, 0.0), 200.0);
-        s.Join(host, 1, joined, 0);
-        otherWall = s.AddWall(Vector3d(-3500.0, -3000.0, 0.0), Vector3d(-3500.0, 1000.0, 0.0), 200.0);
-        linkedWall = s.AddLinkedWall(Vector3d(4000.0, -3000.0, 0.0), Vector3d(4000.0, 3000.0, 0.0), 200.0);
-        p1 = s.AddPipe(Vector3d(-2500.0, -2500.0, 0.0), Vector3d(2500.0, -2500.0, 0.0));
-        p2 = s.AddPipe(Vector3d(-2500.0, 500.0, 0.0), Vector3d(2500.0, 500.0, 0.0));
-        d1 = s.AddDevice(Vector3d(0.0, 0.0, 0.0), Vector3d::UnitX);
-        d2 = s.AddDevice(Vector3d(500.0, 1000.0, 0.0), Vector3d::UnitX);
-        dHosted = s.AddDevice(Vector3d(-500.0, 2000.0, 0.0), Vector3d::UnitX, zorv::UniIdentity(),
-                              host->GetElementId());
-        m1 = s.AddDevice(Vector3d(1500.0, -1000.0, 0.0), Vector3d::UnitX);
-        m2 = s.AddDevice(Vector3d(2000.0, -1000.0, 0.0), Vector3d::UnitX);
-        group = s.AddGroup({m1->GetElementId(), m2->GetElementId()});
-        Scene::AddGraphicsNode(d1, zorv::IGraphicsPoint::Create(Vector3d(10.0, 10.0, 0.0)));
-        zorv::DebugMessageMgr::ClearWarnings();
-    }
-
     void TearDown() override
     {
         m_kept.reset();
-        m_selected.reset();
-        m_proxy.reset();
-        ReferencesTest::TearDown();
+        CandidatePlanTest::TearDown();
     }
 
     // One pick by a selector that takes over what the last one kept (and hands it on), or by a fresh one.
@@ -85,26 +58,7 @@ protected:
         return outcome;
     }
 
-    quil::TemporaryDimensionDriveObjectBase* Selected(zorv::IElement* element)
-    {
-        m_selected = std::make_unique<quil::TemporaryDimensionSelectedDriveObject>(element);
-        return m_selected.get();
-    }
-
-    quil::TemporaryDimensionDriveObjectBase* HostedProxy(const ElementId& hostId)
-    {
-        m_proxy = std::make_unique<quil::TemporaryDimensionPointProxyDriveObject>(cat::BICU_PIPING_DEVICE);
-        m_proxy->SetPoint(0, Vector3d(0.0, 2000.0, 0.0));
-        m_proxy->SetIsOnHost(true);
-        m_proxy->SetHostId(hostId);
-        return m_proxy.get();
-    }
-
-    zorv::IElement *g1, *g2, *rp, *host, *joined, *otherWall, *linkedWall;
-    zorv::IElement *p1, *p2, *d1, *d2, *dHosted, *m1, *m2, *group;
     std::shared_ptr<void> m_kept;
-    std::unique_ptr<quil::TemporaryDimensionSelectedDriveObject> m_selected;
-    std::unique_ptr<quil::TemporaryDimensionPointProxyDriveObject> m_proxy;
 };
 
 // Each step changes the model (or nothing), then a selector that took over picks, and so does a fresh one.
@@ -156,8 +110,8 @@ TEST_F(KeptPickAnswerTest, TakenOverPicksFileAsFreshOnesAcrossChanges)
         const char* name;
         std::function<quil::TemporaryDimensionDriveObjectBase*()> make;
     } drives[] = {
-        {"selected device", [&] { return Selected(m1); }},
-        {"selected pipe", [&] { return Selected(p1); }},
+        {"selected device", [&] { return Select(m1); }},
+        {"selected pipe", [&] { return Select(p1); }},
         {"device placed on the host wall", [&] { return HostedProxy(hostId); }},
     };
     // The drive objects take turns, so that each pick finds what another drive object kept.
@@ -191,7 +145,7 @@ TEST_F(KeptPickAnswerTest, WarningsComeOnEveryPick)
     for (int i = 0; i < 3; ++i)
     {
         SCOPED_TRACE(i);
-        EXPECT_EQ(Pick(Selected(m1), true).warnings, (std::vector<std::wstring>{L"pBasicInfo为空"}));
+        EXPECT_EQ(Pick(Select(m1), true).warnings, (std::vector<std::wstring>{L"pBasicInfo为空"}));
     }
     for (int i = 0; i < 3; ++i)
     {
