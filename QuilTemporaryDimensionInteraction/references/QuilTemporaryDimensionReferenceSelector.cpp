@@ -148,6 +148,12 @@ void TemporaryDimensionCandidateList::SetPlace(const zorv::IElement* element, st
 
 bool TemporaryDimensionCandidateList::Add(const zorv::IElement* element)
 {
+    return Add(element, zorv::WeakPtr<const zorv::IElement>(element));
+}
+
+bool TemporaryDimensionCandidateList::Add(const zorv::IElement* element,
+                                          const zorv::WeakPtr<const zorv::IElement>& wpElement)
+{
     const std::size_t* pPlace = FindPlace(element);
     if (pPlace && !m_entries[*pPlace - 1].IsGone())
     {
@@ -156,7 +162,7 @@ bool TemporaryDimensionCandidateList::Add(const zorv::IElement* element)
     // A gone element's address may serve a new element: that one is filed anew, at the end.
     Entry entry;
     entry.pElement = element;
-    entry.wpElement = zorv::WeakPtr<const zorv::IElement>(element);
+    entry.wpElement = wpElement;
     SetPlace(element, m_entries.size());
     m_entries.push_back(std::move(entry));
     m_version = NextCandidateListVersion();
@@ -473,8 +479,9 @@ void TemporaryDimensionReferenceSelector::PickAllVisibleCandidateElements(zorv::
     }
     // The lists of the names, made on their first filing.
     std::vector<TemporaryDimensionCandidateList*> lists(categoriesByName.size(), nullptr);
-    const auto fileUnder = [&](const zorv::IElement* pFiled, uint64_t nameBits)
+    const auto fileUnder = [&](const KeptPickAnswer& answer)
     {
+        uint64_t nameBits = answer.nameBits;
         for (std::size_t i = 0; nameBits != 0; ++i, nameBits >>= 1)
         {
             if ((nameBits & 1) != 0)
@@ -483,7 +490,7 @@ void TemporaryDimensionReferenceSelector::PickAllVisibleCandidateElements(zorv::
                 {
                     lists[i] = &m_candidates[categoriesByName[i].name];
                 }
-                lists[i]->Add(pFiled);
+                lists[i]->Add(answer.pFiled, answer.wpFiled);
             }
         }
     };
@@ -505,7 +512,7 @@ void TemporaryDimensionReferenceSelector::PickAllVisibleCandidateElements(zorv::
                 : nullptr;
         if (pAnswer && pAnswer->filed && filingsKept)
         {
-            fileUnder(pAnswer->pFiled, pAnswer->nameBits);
+            fileUnder(*pAnswer);
             continue;
         }
         const zorv::IElement* pElement = pHit ? pHit : pDbDoc->GetElement(opNodeReference->GetElementId());
@@ -540,6 +547,7 @@ void TemporaryDimensionReferenceSelector::PickAllVisibleCandidateElements(zorv::
         {
             pAnswer->filed = pFiled && categoriesByName.size() <= 64 && !IsTemporaryElement(pFiled);
             pAnswer->pFiled = pFiled;
+            pAnswer->wpFiled = zorv::WeakPtr<const zorv::IElement>(pFiled);
             pAnswer->nameBits = nameBits;
         }
     }

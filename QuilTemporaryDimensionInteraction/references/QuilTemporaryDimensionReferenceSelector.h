@@ -65,6 +65,8 @@ public:
 
     // False (and nothing changes) when the element is filed already.
     bool Add(const zorv::IElement* element);
+    // The same with a weak pointer to the element made beforehand (so that filing need not read the element).
+    bool Add(const zorv::IElement* element, const zorv::WeakPtr<const zorv::IElement>& wpElement);
     bool Contains(const zorv::IElement* element) const;
     // The listed elements in filing order (null entries included, gone elements left out).
     std::vector<const zorv::IElement*> GetElements() const;
@@ -120,6 +122,7 @@ struct KeptPickAnswer
     // `KeptPickAnswers::categoriesByName`; valid when `filed`.
     bool filed = false;
     const zorv::IElement* pFiled = nullptr;
+    zorv::WeakPtr<const zorv::IElement> wpFiled;
     uint64_t nameBits = 0;
 };
 

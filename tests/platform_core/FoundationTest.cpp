@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <new>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -216,6 +218,64 @@ TEST(WeakPtrTest, ExpiresWhenTheObjectIsDestroyed)
         (void)copy;
     }
     EXPECT_EQ(alive.Get(), &survivor); // destroying a copy does not expire the original
+}
+
+// A new object may take both the address and the table slot of a destroyed one; the old pointers stay
+// expired.
+TEST(WeakPtrTest, ANewObjectInTheSameStorageIsNotTheOldOne)
+{
+    alignas(Target) unsigned char storage[sizeof(Target)];
+    Target* first = new (storage) Target();
+    const zorv::WeakPtr<Target> toFirst(first);
+    first->~Target();
+    Target* second = new (storage) Target();
+    EXPECT_EQ(static_cast<void*>(first), static_cast<void*>(second));
+    EXPECT_FALSE(toFirst.Get());
+    const zorv::WeakPtr<Target> toSecond(second);
+    EXPECT_EQ(toSecond.Get(), second);
+    second->~Target();
+    EXPECT_FALSE(toSecond.Get());
+}
+
+// Enough objects to span several blocks of the table, destroyed in an interleaved order, from several
+// threads.
+TEST(WeakPtrTest, ManyObjectsFromSeveralThreads)
+{
+    constexpr int kThreads = 4;
+    constexpr int kObjects = 40000;
+    std::vector<std::thread> threads;
+    std::vector<int> failures(kThreads, 0);
+    for (int t = 0; t < kThreads; ++t)
+    {
+        threads.emplace_back(
+            [t, &failures]
+            {
+                std::vector<std::unique_ptr<Target>> objects;
+                std::vector<zorv::WeakPtr<Target>> weak;
+                for (int i = 0; i < kObjects; ++i)
+                {
+                    objects.push_back(std::make_unique<Target>());
+                    weak.emplace_back(objects.back().get());
+                }
+                for (int i = 0; i < kObjects; i += 2)
+                {
+                    objects[static_cast<std::size_t>(i)].reset();
+                }
+                for (int i = 0; i < kObjects; ++i)
+                {
+                    const bool expected = i % 2 == 1;
+                    if (static_cast<bool>(weak[static_cast<std::size_t>(i)]) != expected)
+                    {
+                        ++failures[static_cast<std::size_t>(t)];
+                    }
+                }
+            });
+    }
+    for (std::thread& thread : threads)
+    {
+        thread.join();
+    }
+    EXPECT_EQ(failures, std::vector<int>(kThreads, 0));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
