@@ -65,15 +65,23 @@ TemporaryDimensionCandidateList::~TemporaryDimensionCandidateList() = default;
 namespace
 {
 
-std::size_t SlotOf(const zorv::IElement* element, std::size_t mask)
+// Dense ids fall on consecutive slots; the shifts spread ids that differ only in their high bits.
+std::size_t SlotOf(int64_t id, std::size_t mask)
 {
-    const uint64_t bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(element));
-    return static_cast<std::size_t>(((bits >> 4) * 0x9E3779B97F4A7C15ull) >> 20) & mask;
+    uint64_t bits = static_cast<uint64_t>(id);
+    bits ^= bits >> 15;
+    bits ^= bits >> 31;
+    return static_cast<std::size_t>(bits) & mask;
+}
+
+int64_t IdOf(const zorv::IElement* element)
+{
+    return element ? element->GetElementId().AsInt64() : 0;
 }
 
 } // namespace
 
-const std::size_t* TemporaryDimensionCandidateList::FindPlace(const zorv::IElement* element) const
+const std::size_t* TemporaryDimensionCandidateList::FindPlace(const zorv::IElement* element, int64_t id) const
 {
     if (!element)
     {
@@ -84,7 +92,7 @@ const std::size_t* TemporaryDimensionCandidateList::FindPlace(const zorv::IEleme
         return nullptr;
     }
     const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t i = SlotOf(element, mask);; i = (i + 1) & mask)
+    for (std::size_t i = SlotOf(id, mask);; i = (i + 1) & mask)
     {
         const IndexSlot& slot = m_slots[i];
         if (slot.place == 0)
@@ -98,20 +106,20 @@ const std::size_t* TemporaryDimensionCandidateList::FindPlace(const zorv::IEleme
     }
 }
 
-std::size_t* TemporaryDimensionCandidateList::FindPlace(const zorv::IElement* element)
+std::size_t* TemporaryDimensionCandidateList::FindPlace(const zorv::IElement* element, int64_t id)
 {
     return const_cast<std::size_t*>(
-        static_cast<const TemporaryDimensionCandidateList*>(this)->FindPlace(element));
+        static_cast<const TemporaryDimensionCandidateList*>(this)->FindPlace(element, id));
 }
 
-void TemporaryDimensionCandidateList::SetPlace(const zorv::IElement* element, std::size_t place)
+void TemporaryDimensionCandidateList::SetPlace(const zorv::IElement* element, int64_t id, std::size_t place)
 {
     if (!element)
     {
         m_nullPlace = place + 1;
         return;
     }
-    if (std::size_t* pPlace = FindPlace(element))
+    if (std::size_t* pPlace = FindPlace(element, id))
     {
         *pPlace = place + 1;
         return;
@@ -126,7 +134,7 @@ void TemporaryDimensionCandidateList::SetPlace(const zorv::IElement* element, st
         {
             if (slot.place != 0)
             {
-                std::size_t i = SlotOf(slot.pElement, mask);
+                std::size_t i = SlotOf(slot.id, mask);
                 while (m_slots[i].place != 0)
                 {
                     i = (i + 1) & mask;
@@ -136,25 +144,27 @@ void TemporaryDimensionCandidateList::SetPlace(const zorv::IElement* element, st
         }
     }
     const std::size_t mask = m_slots.size() - 1;
-    std::size_t i = SlotOf(element, mask);
+    std::size_t i = SlotOf(id, mask);
     while (m_slots[i].place != 0)
     {
         i = (i + 1) & mask;
     }
     m_slots[i].pElement = element;
+    m_slots[i].id = id;
     m_slots[i].place = place + 1;
     ++m_slotsUsed;
 }
 
 bool TemporaryDimensionCandidateList::Add(const zorv::IElement* element)
 {
-    return Add(element, zorv::WeakPtr<const zorv::IElement>(element));
+    return Add(element, zorv::WeakPtr<const zorv::IElement>(element), zorv::ElementId(IdOf(element)));
 }
 
 bool TemporaryDimensionCandidateList::Add(const zorv::IElement* element,
-                                          const zorv::WeakPtr<const zorv::IElement>& wpElement)
+                                          const zorv::WeakPtr<const zorv::IElement>& wpElement,
+                                          const zorv::ElementId& id)
 {
-    const std::size_t* pPlace = FindPlace(element);
+    const std::size_t* pPlace = FindPlace(element, id.AsInt64());
     if (pPlace && !m_entries[*pPlace - 1].IsGone())
     {
         return false;
@@ -163,7 +173,7 @@ bool TemporaryDimensionCandidateList::Add(const zorv::IElement* element,
     Entry entry;
     entry.pElement = element;
     entry.wpElement = wpElement;
-    SetPlace(element, m_entries.size());
+    SetPlace(element, id.AsInt64(), m_entries.size());
     m_entries.push_back(std::move(entry));
     m_version = NextCandidateListVersion();
     return true;
@@ -171,7 +181,7 @@ bool TemporaryDimensionCandidateList::Add(const zorv::IElement* element,
 
 bool TemporaryDimensionCandidateList::Contains(const zorv::IElement* element) const
 {
-    const std::size_t* pPlace = FindPlace(element);
+    const std::size_t* pPlace = FindPlace(element, IdOf(element));
     return pPlace && !m_entries[*pPlace - 1].IsGone();
 }
 
@@ -490,7 +500,7 @@ void TemporaryDimensionReferenceSelector::PickAllVisibleCandidateElements(zorv::
                 {
                     lists[i] = &m_candidates[categoriesByName[i].name];
                 }
-                lists[i]->Add(answer.pFiled, answer.wpFiled);
+                lists[i]->Add(answer.pFiled, answer.wpFiled, answer.filedId);
             }
         }
     };
@@ -548,6 +558,7 @@ void TemporaryDimensionReferenceSelector::PickAllVisibleCandidateElements(zorv::
             pAnswer->filed = pFiled && categoriesByName.size() <= 64 && !IsTemporaryElement(pFiled);
             pAnswer->pFiled = pFiled;
             pAnswer->wpFiled = zorv::WeakPtr<const zorv::IElement>(pFiled);
+            pAnswer->filedId = pFiled ? pFiled->GetElementId() : zorv::ElementId();
             pAnswer->nameBits = nameBits;
         }
     }

@@ -65,8 +65,10 @@ public:
 
     // False (and nothing changes) when the element is filed already.
     bool Add(const zorv::IElement* element);
-    // The same with a weak pointer to the element made beforehand (so that filing need not read the element).
-    bool Add(const zorv::IElement* element, const zorv::WeakPtr<const zorv::IElement>& wpElement);
+    // The same with the element's weak pointer and id known beforehand (so that filing need not read the
+    // element).
+    bool Add(const zorv::IElement* element, const zorv::WeakPtr<const zorv::IElement>& wpElement,
+             const zorv::ElementId& id);
     bool Contains(const zorv::IElement* element) const;
     // The listed elements in filing order (null entries included, gone elements left out).
     std::vector<const zorv::IElement*> GetElements() const;
@@ -78,17 +80,19 @@ public:
     uint64_t GetVersion() const { return m_version; }
 
 private:
-    // The place in m_entries of each element's last entry: an open-addressing table of element addresses
-    // (size a power of two, at most half full); the null element apart.
+    // The place in m_entries of each element's last entry: an open-addressing table of elements (size a power
+    // of two, at most half full), placed by their id, which comes in ascending order from a pick, so that
+    // filing a pick walks the table rather than jumping about; the null element apart.
     struct IndexSlot
     {
         const zorv::IElement* pElement = nullptr;
+        int64_t id = 0;
         // 0: empty; else the place plus one.
         std::size_t place = 0;
     };
-    std::size_t* FindPlace(const zorv::IElement* element);
-    const std::size_t* FindPlace(const zorv::IElement* element) const;
-    void SetPlace(const zorv::IElement* element, std::size_t place);
+    std::size_t* FindPlace(const zorv::IElement* element, int64_t id);
+    const std::size_t* FindPlace(const zorv::IElement* element, int64_t id) const;
+    void SetPlace(const zorv::IElement* element, int64_t id, std::size_t place);
 
     std::vector<Entry> m_entries;
     std::vector<IndexSlot> m_slots;
@@ -123,6 +127,7 @@ struct KeptPickAnswer
     bool filed = false;
     const zorv::IElement* pFiled = nullptr;
     zorv::WeakPtr<const zorv::IElement> wpFiled;
+    zorv::ElementId filedId;
     uint64_t nameBits = 0;
 };
 
