@@ -1025,7 +1025,8 @@ TemporaryDimensionReferenceSelectorTesting::GetKeptBytes(const TemporaryDimensio
         // The pick filter's answers of the last pick.
         const KeptPickAnswers& answers = selector.m_spKept->pickAnswers;
         bytes += answers.answers.capacity() * sizeof(KeptPickAnswer) +
-                 answers.referenceCategories.capacity() * sizeof(zorv::UniIdentity);
+                 answers.referenceCategories.capacity() * sizeof(zorv::UniIdentity) +
+                 answers.listSizes.capacity() * sizeof(std::size_t);
         for (const NameCategories& entry : answers.categoriesByName)
         {
             bytes += sizeof(NameCategories) + entry.categories.capacity() * sizeof(zorv::UniIdentity);

@@ -179,6 +179,36 @@ bool TemporaryDimensionCandidateList::Add(const zorv::IElement* element,
     return true;
 }
 
+void TemporaryDimensionCandidateList::Reserve(std::size_t count)
+{
+    m_entries.reserve(count);
+    std::size_t slots = 16;
+    while (slots < 2 * count)
+    {
+        slots *= 2;
+    }
+    if (slots <= m_slots.size())
+    {
+        return;
+    }
+    std::vector<IndexSlot> old;
+    old.swap(m_slots);
+    m_slots.assign(slots, IndexSlot());
+    const std::size_t mask = m_slots.size() - 1;
+    for (const IndexSlot& slot : old)
+    {
+        if (slot.place != 0)
+        {
+            std::size_t i = SlotOf(slot.id, mask);
+            while (m_slots[i].place != 0)
+            {
+                i = (i + 1) & mask;
+            }
+            m_slots[i] = slot;
+        }
+    }
+}
+
 bool TemporaryDimensionCandidateList::Contains(const zorv::IElement* element) const
 {
     const std::size_t* pPlace = FindPlace(element, IdOf(element));
@@ -459,8 +489,15 @@ void TemporaryDimensionReferenceSelector::PickAllVisibleCandidateElements(zorv::
             pFilter->ClearAllowedElements();
         }
     } forgetAllowed{m_opPickFilter.get()};
+    // The lists are made as large as the last pick's of the same names.
+    std::vector<std::size_t> previousSizes;
     if (pKept)
     {
+        if (filingsKept)
+        {
+            previousSizes.swap(pKept->listSizes);
+        }
+        pKept->listSizes.clear();
         pKept->hasCategoriesByName = categoriesAsked && categoriesByName.size() <= 64;
         pKept->categoriesByName = categoriesByName;
     }
@@ -489,6 +526,34 @@ void TemporaryDimensionReferenceSelector::PickAllVisibleCandidateElements(zorv::
     }
     // The lists of the names, made on their first filing.
     std::vector<TemporaryDimensionCandidateList*> lists(categoriesByName.size(), nullptr);
+    const auto listOf = [&](std::size_t index)
+    {
+        if (!lists[index])
+        {
+            lists[index] = &m_candidates[categoriesByName[index].name];
+            if (index < previousSizes.size())
+            {
+                lists[index]->Reserve(previousSizes[index]);
+            }
+        }
+        return lists[index];
+    };
+    struct NoteSizes
+    {
+        KeptPickAnswers* pKept;
+        const std::vector<TemporaryDimensionCandidateList*>& lists;
+        ~NoteSizes()
+        {
+            if (pKept)
+            {
+                pKept->listSizes.clear();
+                for (const TemporaryDimensionCandidateList* pList : lists)
+                {
+                    pKept->listSizes.push_back(pList ? pList->GetEntries().size() : 0);
+                }
+            }
+        }
+    } noteSizes{pKept, lists};
     const auto fileUnder = [&](const KeptPickAnswer& answer)
     {
         uint64_t nameBits = answer.nameBits;
@@ -496,11 +561,7 @@ void TemporaryDimensionReferenceSelector::PickAllVisibleCandidateElements(zorv::
         {
             if ((nameBits & 1) != 0)
             {
-                if (!lists[i])
-                {
-                    lists[i] = &m_candidates[categoriesByName[i].name];
-                }
-                lists[i]->Add(answer.pFiled, answer.wpFiled, answer.filedId);
+                listOf(i)->Add(answer.pFiled, answer.wpFiled, answer.filedId);
             }
         }
     };
@@ -546,11 +607,7 @@ void TemporaryDimensionReferenceSelector::PickAllVisibleCandidateElements(zorv::
             {
                 nameBits |= uint64_t{1} << index;
             }
-            if (!lists[index])
-            {
-                lists[index] = &m_candidates[*pName];
-            }
-            lists[index]->Add(pFiled);
+            listOf(index)->Add(pFiled);
         }
         // A filing that warned (nothing filed) or of a temporary element is made anew each time.
         if (pAnswer)

@@ -74,6 +74,8 @@ public:
     std::vector<const zorv::IElement*> GetElements() const;
     // Every entry in filing order, gone ones included.
     const std::vector<Entry>& GetEntries() const { return m_entries; }
+    // Room for this many entries without growing.
+    void Reserve(std::size_t count);
     bool IsEmpty() const { return Size() == 0; }
     std::size_t Size() const;
     // Unique per process for each content a list ever had: a new value on every change and on every copy.
@@ -142,6 +144,8 @@ struct KeptPickAnswers
     ReferenceCategoriesByName categoriesByName;
     // In ascending id order.
     std::vector<KeptPickAnswer> answers;
+    // How many entries the last pick filed under each name of `categoriesByName`.
+    std::vector<std::size_t> listSizes;
 };
 
 // Accepts the elements of the categories that the drive object's strategy group can use.
