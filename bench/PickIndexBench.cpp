@@ -188,9 +188,21 @@ void BM_PlanPickIndexedAfterAMove(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_PlanPickIndexed)->Args({50000, 1000})->Args({1000, 1000})->Unit(benchmark::kMicrosecond);
+// Views of a growing share of the 50 000-element model, up to the whole of it (which some elements reach
+// beyond): on both sides of the share where the index reads every entry's bounds instead of its cells.
+BENCHMARK(BM_PlanPickIndexed)
+    ->Args({50000, 1000})
+    ->Args({50000, 3000})
+    ->Args({50000, 6000})
+    ->Args({50000, 9000})
+    ->Args({50000, 12500})
+    ->Args({50000, 18000})
+    ->Args({50000, 25000})
+    ->Args({50000, 50000})
+    ->Args({1000, 1000})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlanPickPlain)->Args({50000, 1000})->Args({1000, 1000})->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ElevationPickIndexed)->Args({50000, 1000})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ElevationPickIndexed)->Args({50000, 1000})->Args({50000, 50000})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ElevationPickPlain)->Args({50000, 1000})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlanPickIndexedAfterAMove)->Args({50000, 1000})->Unit(benchmark::kMicrosecond);
 

@@ -44,6 +44,12 @@ public:
             m_transform = std::make_unique<zorv::Matrix4d>(*transform);
         }
     }
+    // A reference to a node whose weak pointer is made already.
+    MemoryGraphicsNodeReference(const zorv::ElementId& elementId,
+                                const zorv::WeakPtr<zorv::IGraphicsNode>& node)
+        : m_elementId(elementId), m_node(node)
+    {
+    }
     MemoryGraphicsNodeReference(const MemoryGraphicsNodeReference& other)
         : zorv::IGraphicsNodeReference(other), m_elementId(other.m_elementId), m_node(other.m_node),
           m_transform(other.m_transform ? std::make_unique<zorv::Matrix4d>(*other.m_transform) : nullptr)
@@ -133,13 +139,15 @@ public:
     MemoryGraphicsNodeReference& MakeReference(const zorv::ElementId& elementId,
                                                const zorv::IGraphicsNode* node)
     {
-        if (m_used == m_blocks.size() * kBlockSize)
-        {
-            m_blocks.push_back(std::make_unique<MemoryGraphicsNodeReference[]>(kBlockSize));
-        }
-        MemoryGraphicsNodeReference& reference = m_blocks[m_used / kBlockSize][m_used % kBlockSize];
+        MemoryGraphicsNodeReference& reference = Next();
         reference = MemoryGraphicsNodeReference(elementId, node, nullptr);
-        ++m_used;
+        return reference;
+    }
+    MemoryGraphicsNodeReference& MakeReference(const zorv::ElementId& elementId,
+                                               const zorv::WeakPtr<zorv::IGraphicsNode>& node)
+    {
+        MemoryGraphicsNodeReference& reference = Next();
+        reference = MemoryGraphicsNodeReference(elementId, node);
         return reference;
     }
     void TakeBackLast()
@@ -156,6 +164,17 @@ public:
     std::vector<zorv::OwnerPtr<zorv::IGraphicsNodeReference>> m_references;
 
 private:
+    MemoryGraphicsNodeReference& Next()
+    {
+        if (m_used == m_blocks.size() * kBlockSize)
+        {
+            m_blocks.push_back(std::make_unique<MemoryGraphicsNodeReference[]>(kBlockSize));
+        }
+        MemoryGraphicsNodeReference& reference = m_blocks[m_used / kBlockSize][m_used % kBlockSize];
+        ++m_used;
+        return reference;
+    }
+
     static constexpr std::size_t kBlockSize = 256;
     std::vector<std::unique_ptr<MemoryGraphicsNodeReference[]>> m_blocks;
     std::size_t m_used = 0;
@@ -441,59 +460,81 @@ zorv::OwnerPtr<zorv::IPickResult> PickByRectangle(zorv::IRectPickContext* contex
     const Rectangle rectangle(corner1, corner2, frame);
 
     auto pick = std::make_unique<MemoryPick>();
-    const auto consider = [&](const MemoryElement& element, const std::vector<GeometryOutline>& outlines,
-                              const std::vector<const zorv::IGraphicsNode*>& nodes)
+    const auto keep = [&](MemoryGraphicsNodeReference& reference)
     {
-        if (!element.IsPickable() || !element.IsVisible())
+        if (!filter || filter->AllowGraphicsNode(reference))
         {
-            return;
+            pick->Keep(reference);
         }
-        if (!std::any_of(outlines.begin(), outlines.end(),
-                         [&rectangle](const GeometryOutline& outline)
-                         { return rectangle.Overlaps(outline); }))
+        else
         {
-            return;
+            pick->TakeBackLast();
         }
-        const zorv::ElementId id = element.GetElementId();
-        if (filter && !filter->AllowElement(id))
-        {
-            return;
-        }
-        // An element without nodes is picked as itself (a reference to no node).
-        static const std::vector<const zorv::IGraphicsNode*> s_noNode{nullptr};
-        for (const zorv::IGraphicsNode* node : nodes.empty() ? s_noNode : nodes)
-        {
-            MemoryGraphicsNodeReference& reference = pick->MakeReference(id, node);
-            if (!filter || filter->AllowGraphicsNode(reference))
-            {
-                pick->Keep(reference);
-            }
-            else
-            {
-                pick->TakeBackLast();
-            }
-        }
+    };
+    const auto overlaps = [&rectangle](const std::vector<GeometryOutline>& outlines)
+    {
+        return std::any_of(outlines.begin(), outlines.end(),
+                           [&rectangle](const GeometryOutline& outline)
+                           { return rectangle.Overlaps(outline); });
     };
     if (indexed)
     {
-        // The index projects without the frame's origin: p . x = (p - o) . x + o . x.
+        // The index projects without the frame's origin: p . x = (p - o) . x + o . x. An element that lies
+        // inside the rectangle proper needs no look at its points. An element without nodes is picked as
+        // itself (a reference to no node, which its record's first node then is).
         const double eps = zorv::Constants::LENGTH_EPS;
         const double u = rectangle.origin.Dot(rectangle.x);
         const double v = rectangle.origin.Dot(rectangle.y);
-        for (const MemoryPickIndex::Candidate& candidate : document->GetPickIndex().Query(
-                 rectangle.x, rectangle.y, rectangle.minU - eps + u, rectangle.maxU + eps + u,
-                 rectangle.minV - eps + v, rectangle.maxV + eps + v))
+        const MemoryPickIndex::Range reach{rectangle.minU - eps + u, rectangle.maxU + eps + u,
+                                           rectangle.minV - eps + v, rectangle.maxV + eps + v};
+        const MemoryPickIndex::Range inside{rectangle.minU + u, rectangle.maxU + u, rectangle.minV + v,
+                                            rectangle.maxV + v};
+        MemoryPickIndex& index = document->GetPickIndex();
+        const MemoryPickIndex::Hits hits =
+            index.Query(rectangle.x, rectangle.y, reach,
+                        MemoryPickIndex::IsModerate(rectangle.origin) ? &inside : nullptr);
+        pick->m_references.reserve(hits.size());
+        for (const MemoryPickIndex::Hit& hit : hits)
         {
-            consider(*candidate.element, *candidate.outlines, *candidate.nodes);
+            const MemoryPickIndex::Record& record = *hit.record;
+            if (!record.visible || !(hit.inside || overlaps(*record.outlines)))
+            {
+                continue;
+            }
+            if (filter && !filter->AllowElement(record.id))
+            {
+                continue;
+            }
+            keep(pick->MakeReference(record.id, record.firstNode));
+            if (record.nodeCount > 1)
+            {
+                const zorv::WeakPtr<zorv::IGraphicsNode>* later = index.GetLaterNodes(record);
+                for (uint32_t i = 0; i + 1 < record.nodeCount; ++i)
+                {
+                    keep(pick->MakeReference(record.id, later[i]));
+                }
+            }
         }
     }
     else
     {
         for (const MemoryElement* element : document->GetElements())
         {
-            if (element->IsPickable() && element->IsVisible())
+            if (!element->IsPickable() || !element->IsVisible() || !overlaps(element->GetGeometryOutlines()))
             {
-                consider(*element, element->GetGeometryOutlines(), element->GetGraphicsNodes());
+                continue;
+            }
+            const zorv::ElementId id = element->GetElementId();
+            if (filter && !filter->AllowElement(id))
+            {
+                continue;
+            }
+            // An element without nodes is picked as itself (a reference to no node).
+            static const std::vector<const zorv::IGraphicsNode*> s_noNode{nullptr};
+            const std::vector<const zorv::IGraphicsNode*> nodes = element->GetGraphicsNodes();
+            for (const zorv::IGraphicsNode* node : nodes.empty() ? s_noNode : nodes)
+            {
+                keep(pick->MakeReference(id, node));
             }
         }
     }
