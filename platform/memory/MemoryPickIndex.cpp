@@ -33,6 +33,11 @@ constexpr double kModerate = 134217728.0;
 constexpr double kMaxAxisNorm = 2.0;
 constexpr uint32_t kNoOrdinal = std::numeric_limits<uint32_t>::max();
 
+bool SameVector(const Vector3d& a, const Vector3d& b)
+{
+    return a.X == b.X && a.Y == b.Y && a.Z == b.Z;
+}
+
 bool IsFinite(const Vector3d& v)
 {
     return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z);
@@ -680,6 +685,7 @@ void MemoryPickIndex::NoteChanged(const MemoryElement& element, bool groups)
 
 void MemoryPickIndex::Rebuild()
 {
+    ++m_version;
     m_entries.clear();
     m_changed.clear();
     m_records.clear();
@@ -765,6 +771,12 @@ void MemoryPickIndex::Number(Entry& entry)
 void MemoryPickIndex::Refresh(const zorv::ElementId& id, std::vector<Entry*>& placed)
 {
     auto it = m_entries.find(id);
+    const MemoryElement* element = m_document.GetMemoryElement(id);
+    if (it == m_entries.end() && (!element || !element->IsPickable()))
+    {
+        return;
+    }
+    ++m_version;
     if (it != m_entries.end() && it->second->ordinal != kNoOrdinal)
     {
         for (const std::unique_ptr<Grid>& grid : m_grids)
@@ -772,7 +784,6 @@ void MemoryPickIndex::Refresh(const zorv::ElementId& id, std::vector<Entry*>& pl
             grid->Remove(it->second->ordinal);
         }
     }
-    const MemoryElement* element = m_document.GetMemoryElement(id);
     if (!element || !element->IsPickable())
     {
         if (it != m_entries.end())
@@ -813,6 +824,7 @@ void MemoryPickIndex::Refresh(const zorv::ElementId& id, std::vector<Entry*>& pl
 
 void MemoryPickIndex::Renumber()
 {
+    ++m_version;
     std::vector<uint32_t> remap(m_records.size(), kNoOrdinal);
     std::vector<Record> records;
     records.reserve(RecordCapacity(m_entries.size()));
@@ -842,6 +854,7 @@ void MemoryPickIndex::Renumber()
 
 void MemoryPickIndex::RepackLaterNodes()
 {
+    ++m_version;
     std::vector<zorv::WeakPtr<zorv::IGraphicsNode>> later;
     later.reserve(m_laterNodes.capacity());
     for (const auto& item : m_entries)
@@ -935,6 +948,7 @@ MemoryPickIndex::Grid& MemoryPickIndex::GridFor(const Vector3d& x, const Vector3
             const std::size_t now = m_entries.size();
             if (now > 2 * built + 64 || built > 2 * now + 64)
             {
+                ++m_version;
                 grid->Build(m_entries, m_records.size(), m_records.capacity());
             }
             return *grid;
@@ -952,6 +966,7 @@ MemoryPickIndex::Grid& MemoryPickIndex::GridFor(const Vector3d& x, const Vector3
                                    [](const std::unique_ptr<Grid>& a, const std::unique_ptr<Grid>& b)
                                    { return a->lastUse < b->lastUse; });
     }
+    ++m_version;
     *place = std::make_unique<Grid>(x, y);
     (*place)->Build(m_entries, m_records.size(), m_records.capacity());
     return **place;
@@ -966,6 +981,7 @@ MemoryPickIndex::Hits MemoryPickIndex::Query(const Vector3d& x, const Vector3d& 
                         std::isfinite(reach.uMax) && std::isfinite(reach.vMin) && std::isfinite(reach.vMax);
     if (!finite)
     {
+        m_last.valid = false;
         Hit* out = Room(m_hits, m_records.size());
         const Hit* const first = out;
         for (const Record& record : m_records)
@@ -983,15 +999,48 @@ MemoryPickIndex::Hits MemoryPickIndex::Query(const Vector3d& x, const Vector3d& 
                               std::isfinite(inside->vMin) && std::isfinite(inside->vMax);
     Grid& grid = GridFor(x, y);
     grid.lastUse = m_queries;
+    const auto same = [](const Range& a, const Range& b)
+    { return a.uMin == b.uMin && a.uMax == b.uMax && a.vMin == b.vMin && a.vMax == b.vMax; };
+    if (m_last.valid && m_last.version == m_version && SameVector(m_last.x, x) && SameVector(m_last.y, y) &&
+        same(m_last.reach, reach) && m_last.hasInside == finiteInside &&
+        (!finiteInside || same(m_last.inside, *inside)))
+    {
+        ++(m_last.scanned ? m_scans : m_cellWalks);
+        m_insideHits += m_last.insideHits;
+        return Hits{m_hits.data(), m_hits.data() + m_last.count};
+    }
     std::size_t count = 0;
-    if (grid.Query(m_records, reach, finiteInside ? inside : nullptr, m_marks, m_hits, count, m_insideHits))
+    const uint64_t insideBefore = m_insideHits;
+    const bool scanned =
+        grid.Query(m_records, reach, finiteInside ? inside : nullptr, m_marks, m_hits, count, m_insideHits);
+    ++(scanned ? m_scans : m_cellWalks);
+    if (!scanned)
     {
-        ++m_scans;
+        // The walk's records lie about the whole list; copied, they are read in a row by this pick and by
+        // the next ones of the same rectangle.
+        if (m_hitRecords.size() < count)
+        {
+            m_hitRecords.resize(count);
+        }
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            m_hitRecords[i] = *m_hits[i].record;
+            m_hits[i].record = &m_hitRecords[i];
+        }
     }
-    else
+    m_last.valid = true;
+    m_last.x = x;
+    m_last.y = y;
+    m_last.reach = reach;
+    m_last.hasInside = finiteInside;
+    if (finiteInside)
     {
-        ++m_cellWalks;
+        m_last.inside = *inside;
     }
+    m_last.version = m_version;
+    m_last.count = count;
+    m_last.insideHits = m_insideHits - insideBefore;
+    m_last.scanned = scanned;
     return Hits{m_hits.data(), m_hits.data() + count};
 }
 
@@ -1023,7 +1072,8 @@ MemoryPickIndex::Statistics MemoryPickIndex::GetStatistics()
     }
     statistics.bytes += m_records.capacity() * sizeof(Record) +
                         m_laterNodes.capacity() * sizeof(zorv::WeakPtr<zorv::IGraphicsNode>) +
-                        m_marks.capacity() * sizeof(uint64_t) + m_hits.capacity() * sizeof(Hit);
+                        m_marks.capacity() * sizeof(uint64_t) + m_hits.capacity() * sizeof(Hit) +
+                        m_hitRecords.capacity() * sizeof(Record);
     return statistics;
 }
 

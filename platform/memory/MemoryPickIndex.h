@@ -158,6 +158,26 @@ private:
     // short, never cleared: what lies beyond a query's hits is stale).
     std::vector<uint64_t> m_marks;
     std::vector<Hit> m_hits;
+    // Copies of the records that a cell walk's hits point to, so that the pick reads them in a row.
+    std::vector<Record> m_hitRecords;
+    // Raised by every change of the entries, records or grids.
+    uint64_t m_version = 0;
+    // The last finite query and its answer (the hits as they still stand), which serves a query of the same
+    // axes and ranges while the index is unchanged.
+    struct LastQuery
+    {
+        bool valid = false;
+        zorv::Vector3d x;
+        zorv::Vector3d y;
+        Range reach{0.0, 0.0, 0.0, 0.0};
+        bool hasInside = false;
+        Range inside{0.0, 0.0, 0.0, 0.0};
+        uint64_t version = 0;
+        std::size_t count = 0;
+        uint64_t insideHits = 0;
+        bool scanned = false;
+    };
+    LastQuery m_last;
 };
 
 } // namespace memory

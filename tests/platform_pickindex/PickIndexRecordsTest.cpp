@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -732,3 +734,64 @@ TEST_F(PickIndexRecords, RandomSequencesAnswerAsTheWalk)
 }
 
 } // namespace
+
+// The same rectangle picked again and again, as a host picks its view on every selection: the index answers
+// again from its last answer only while nothing it holds has changed. Between the picks: nothing, a change
+// that concerns no pickable element, visibility, a move into and out of the rectangle, a reshape that makes
+// the nodes again, a deletion, an addition, and a query that the index answers without its grid.
+TEST_F(PickIndexRecords, ARepeatedRectangleFollowsEveryChange)
+{
+    Scene scene;
+    scene.AddPlanView();
+    std::vector<zorv::IElement*> elements;
+    for (int i = 0; i < 30; ++i)
+    {
+        for (int j = 0; j < 30; ++j)
+        {
+            const Vector3d p(700.0 * i, 700.0 * j, 0.0);
+            elements.push_back((i + j) % 3 == 0 ? scene.AddWall(p, p + Vector3d(500.0, 0.0, 0.0), 100.0)
+                                                : scene.AddDevice(p, Vector3d::UnitX));
+        }
+    }
+    const Coordinate3d frame(Vector3d(10000.0, 10000.0, 0.0), Vector3d::UnitX, Vector3d::UnitY);
+    // A walk over cells and a scan of every entry's bounds.
+    const Rectangle rectangles[] = {InFrame(frame, -1200.0, 1200.0, -1200.0, 1200.0),
+                                    InFrame(frame, -30000.0, 30000.0, -30000.0, 30000.0)};
+    zorv::IElement* inside = elements[14 * 30 + 14];
+    zorv::IElement* wall = elements[15 * 30 + 15];
+    const Vector3d away(-20000.0, 0.0, 0.0);
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"nothing", [] {}},
+        {"an element that cannot be picked",
+         [&] {
+             AsMemoryElement(scene.AddDevice(Vector3d(10000.0, 10000.0, 0.0), Vector3d::UnitX))
+                 ->SetPickable(false);
+         }},
+        {"visibility", [&] { Scene::SetVisible(inside, false); }},
+        {"visibility back", [&] { Scene::SetVisible(inside, true); }},
+        {"move out", [&] { Scene::Move(inside, away); }},
+        {"move back", [&] { Scene::Move(inside, Vector3d(0.0, 0.0, 0.0) - away); }},
+        {"reshape", [&] { AsMemoryElement(wall)->SetArchitectureWall(false, 0.0, 0.0); }},
+        {"reshape back", [&] { AsMemoryElement(wall)->SetArchitectureWall(true, 150.0, 3000.0); }},
+        {"deletion", [&] { EXPECT_TRUE(scene.DeleteElement(inside->GetElementId())); }},
+        {"addition", [&] { scene.AddDevice(Vector3d(9990.0, 10010.0, 0.0), Vector3d::UnitY); }},
+        {"a query without the grid",
+         [&]
+         {
+             const double infinity = std::numeric_limits<double>::infinity();
+             const Rectangle unbounded{Vector3d(9999.0, 9999.0, 0.0), Vector3d(infinity, 10001.0, 0.0),
+                                       frame};
+             PickIn(scene.GetDocument(), unbounded, 0, true);
+         }},
+    };
+    for (const Rectangle& rectangle : rectangles)
+    {
+        for (const auto& change : changes)
+        {
+            change.second();
+            SCOPED_TRACE(change.first);
+            ExpectSamePick(scene.GetDocument(), rectangle);
+            ExpectSamePick(scene.GetDocument(), rectangle);
+        }
+    }
+}
