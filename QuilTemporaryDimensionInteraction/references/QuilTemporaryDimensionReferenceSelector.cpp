@@ -56,8 +56,19 @@ TemporaryDimensionCandidateList::operator=(const TemporaryDimensionCandidateList
         m_slotsUsed = other.m_slotsUsed;
         m_nullPlace = other.m_nullPlace;
         m_version = NextCandidateListVersion();
+        m_versionStale = false;
     }
     return *this;
+}
+
+uint64_t TemporaryDimensionCandidateList::GetVersion() const
+{
+    if (m_versionStale)
+    {
+        m_version = NextCandidateListVersion();
+        m_versionStale = false;
+    }
+    return m_version;
 }
 
 TemporaryDimensionCandidateList::~TemporaryDimensionCandidateList() = default;
@@ -175,7 +186,7 @@ bool TemporaryDimensionCandidateList::Add(const zorv::IElement* element,
     entry.wpElement = wpElement;
     SetPlace(element, id.AsInt64(), m_entries.size());
     m_entries.push_back(std::move(entry));
-    m_version = NextCandidateListVersion();
+    m_versionStale = true;
     return true;
 }
 
@@ -567,6 +578,7 @@ void TemporaryDimensionReferenceSelector::PickAllVisibleCandidateElements(zorv::
     };
     std::vector<const std::wstring*> names;
     ReferenceCategoriesByName askedNow;
+    const KeptPickAnswer* pLastFiled = nullptr;
     for (const zorv::OwnerPtr<zorv::IGraphicsNodeReference>& opNodeReference :
          pFirstPick->GetGraphicsNodeReferences())
     {
@@ -583,7 +595,12 @@ void TemporaryDimensionReferenceSelector::PickAllVisibleCandidateElements(zorv::
                 : nullptr;
         if (pAnswer && pAnswer->filed && filingsKept)
         {
-            fileUnder(*pAnswer);
+            // The element's other nodes follow its first: it is filed already.
+            if (pAnswer != pLastFiled)
+            {
+                fileUnder(*pAnswer);
+                pLastFiled = pAnswer;
+            }
             continue;
         }
         const zorv::IElement* pElement = pHit ? pHit : pDbDoc->GetElement(opNodeReference->GetElementId());

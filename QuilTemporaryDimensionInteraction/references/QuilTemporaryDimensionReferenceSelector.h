@@ -79,7 +79,7 @@ public:
     bool IsEmpty() const { return Size() == 0; }
     std::size_t Size() const;
     // Unique per process for each content a list ever had: a new value on every change and on every copy.
-    uint64_t GetVersion() const { return m_version; }
+    uint64_t GetVersion() const;
 
 private:
     // The place in m_entries of each element's last entry: an open-addressing table of elements (size a power
@@ -100,7 +100,9 @@ private:
     std::vector<IndexSlot> m_slots;
     std::size_t m_slotsUsed = 0;
     std::size_t m_nullPlace = 0;
-    uint64_t m_version;
+    // Drawn on first read after a change, so that filing costs no draw per element.
+    mutable uint64_t m_version;
+    mutable bool m_versionStale = false;
 };
 
 using TemporaryDimensionCandidateMap = std::map<std::wstring, TemporaryDimensionCandidateList>;
