@@ -137,22 +137,7 @@ void TemporaryDimensionCandidateList::SetPlace(const zorv::IElement* element, in
     }
     if (2 * (m_slotsUsed + 1) > m_slots.size())
     {
-        std::vector<IndexSlot> old;
-        old.swap(m_slots);
-        m_slots.assign(std::max<std::size_t>(16, 2 * old.size()), IndexSlot());
-        const std::size_t mask = m_slots.size() - 1;
-        for (const IndexSlot& slot : old)
-        {
-            if (slot.place != 0)
-            {
-                std::size_t i = SlotOf(slot.id, mask);
-                while (m_slots[i].place != 0)
-                {
-                    i = (i + 1) & mask;
-                }
-                m_slots[i] = slot;
-            }
-        }
+        Rehash(std::max<std::size_t>(16, 2 * m_slots.size()));
     }
     const std::size_t mask = m_slots.size() - 1;
     std::size_t i = SlotOf(id, mask);
@@ -198,10 +183,14 @@ void TemporaryDimensionCandidateList::Reserve(std::size_t count)
     {
         slots *= 2;
     }
-    if (slots <= m_slots.size())
+    if (slots > m_slots.size())
     {
-        return;
+        Rehash(slots);
     }
+}
+
+void TemporaryDimensionCandidateList::Rehash(std::size_t slots)
+{
     std::vector<IndexSlot> old;
     old.swap(m_slots);
     m_slots.assign(slots, IndexSlot());

@@ -95,6 +95,8 @@ private:
     std::size_t* FindPlace(const zorv::IElement* element, int64_t id);
     const std::size_t* FindPlace(const zorv::IElement* element, int64_t id) const;
     void SetPlace(const zorv::IElement* element, int64_t id, std::size_t place);
+    // Lays the table out again over this many slots (a power of two, more than twice those used).
+    void Rehash(std::size_t slots);
 
     std::vector<Entry> m_entries;
     std::vector<IndexSlot> m_slots;
