@@ -110,7 +110,7 @@ const std::size_t* TemporaryDimensionCandidateList::FindPlace(const zorv::IEleme
         {
             return nullptr;
         }
-        if (slot.pElement == element)
+        if (slot.pElement == element && slot.id == id)
         {
             return &slot.place;
         }

@@ -69,6 +69,7 @@ public:
     // element).
     bool Add(const zorv::IElement* element, const zorv::WeakPtr<const zorv::IElement>& wpElement,
              const zorv::ElementId& id);
+    // The element is a live one (or null).
     bool Contains(const zorv::IElement* element) const;
     // The listed elements in filing order (null entries included, gone elements left out).
     std::vector<const zorv::IElement*> GetElements() const;
@@ -84,7 +85,8 @@ public:
 private:
     // The place in m_entries of each element's last entry: an open-addressing table of elements (size a power
     // of two, at most half full), placed by their id, which comes in ascending order from a pick, so that
-    // filing a pick walks the table rather than jumping about; the null element apart.
+    // filing a pick walks the table rather than jumping about; the null element apart. A slot matches by
+    // address and id, so that a new element made where a gone one lay is another key.
     struct IndexSlot
     {
         const zorv::IElement* pElement = nullptr;

@@ -11,6 +11,7 @@
 #include "zorv/Graphics.h"
 #include "zorv/Pick.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -295,6 +296,51 @@ TEST(TemporaryDimensionCandidateListTest, KeepsFilingOrderWithoutDuplicates)
     quil::TemporaryDimensionCandidateList copy = list;
     EXPECT_FALSE(copy.Add(a));
     EXPECT_EQ(copy.Size(), 2u);
+}
+
+// A device deleted elsewhere and a new one made in its storage (the allocator hands the same block back): the
+// new one is another element, filed once, also after the list's table has grown past both.
+TEST(TemporaryDimensionCandidateListTest, ANewElementAtAGoneOnesAddressIsFiledOnce)
+{
+    platform::testing::ResetWorld();
+    Scene scene;
+    std::vector<zorv::IElement*> devices;
+    for (int i = 0; i < 40; ++i)
+    {
+        devices.push_back(scene.AddDevice(Vector3d(100.0 * i, 0.0, 0.0), Vector3d::UnitX));
+    }
+    quil::TemporaryDimensionCandidateList list;
+    for (zorv::IElement* device : devices)
+    {
+        EXPECT_TRUE(list.Add(device));
+    }
+    const zorv::IElement* gone = devices[17];
+    const int64_t goneId = gone->GetElementId().AsInt64();
+    ASSERT_TRUE(scene.DeleteElement(gone->GetElementId()));
+    // An id a multiple of the table's size away, so that both come to the same place in it.
+    zorv::IElement* successor = nullptr;
+    for (int attempt = 1; attempt <= 8 && successor != gone; ++attempt)
+    {
+        if (successor)
+        {
+            ASSERT_TRUE(scene.DeleteElement(successor->GetElementId()));
+        }
+        scene.SetNextElementId(ElementId(goneId + 128 * attempt));
+        successor = scene.AddDevice(Vector3d(0.0, 500.0, 0.0), Vector3d::UnitX);
+    }
+    EXPECT_EQ(list.Size(), 39u);
+    EXPECT_FALSE(list.Contains(successor));
+    EXPECT_TRUE(list.Add(successor));
+    EXPECT_FALSE(list.Add(successor));
+    for (int i = 0; i < 200; ++i)
+    {
+        EXPECT_TRUE(list.Add(scene.AddDevice(Vector3d(100.0 * i, 900.0, 0.0), Vector3d::UnitX)));
+    }
+    EXPECT_FALSE(list.Add(successor));
+    EXPECT_TRUE(list.Contains(successor));
+    const std::vector<const zorv::IElement*> elements = list.GetElements();
+    EXPECT_EQ(std::count(elements.begin(), elements.end(), successor), 1);
+    EXPECT_EQ(list.Size(), 240u);
 }
 
 } // namespace
