@@ -784,14 +784,18 @@ TEST_F(PickIndexRecords, ARepeatedRectangleFollowsEveryChange)
              PickIn(scene.GetDocument(), unbounded, 0, true);
          }},
     };
-    for (const Rectangle& rectangle : rectangles)
+    // Each change falls between two picks of one rectangle: the last before it and the first after it.
+    std::size_t last = 0;
+    ExpectSamePick(scene.GetDocument(), rectangles[last]);
+    for (const auto& change : changes)
     {
-        for (const auto& change : changes)
+        change.second();
+        SCOPED_TRACE(change.first);
+        for (const std::size_t which : {last, 1 - last})
         {
-            change.second();
-            SCOPED_TRACE(change.first);
-            ExpectSamePick(scene.GetDocument(), rectangle);
-            ExpectSamePick(scene.GetDocument(), rectangle);
+            ExpectSamePick(scene.GetDocument(), rectangles[which]);
+            ExpectSamePick(scene.GetDocument(), rectangles[which]);
         }
+        last = 1 - last;
     }
 }
