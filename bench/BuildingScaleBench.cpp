@@ -41,7 +41,6 @@ namespace
 namespace Categories = zorv::BuiltInCategoryUniIdentities;
 using bench::BenchHost;
 using bench::BenchPlan;
-using bench::BenchValueEditor;
 using platform::testing::Scene;
 using zorv::Vector3d;
 
@@ -397,16 +396,17 @@ void TypedValue(benchmark::State& state, bool line)
         values[0] = 600.0;
         values[1] = 900.0;
     }
-    if (!manager->ProcessKeyEvent(view, 0x33) || !BenchValueEditor::GetCurrent() ||
-        BenchValueEditor::GetCurrent()->GetEditedDimensionIds().empty())
+    testsupport::RecordingTemporaryDimensionEditor* editor =
+        manager->ProcessKeyEvent(view, 0x33) ? host.GetEditor() : nullptr;
+    if (!editor || !editor->IsEditing() || editor->GetBeginEditCalls().empty() ||
+        editor->GetBeginEditCalls().back().dimensionIds.empty())
     {
         Skip(state, "the digit key opened no editor");
         return;
     }
-    BenchValueEditor* editor = BenchValueEditor::GetCurrent();
-    const zorv::ElementId dimensionId = editor->GetEditedDimensionIds().front();
+    const zorv::ElementId dimensionId = editor->GetBeginEditCalls().back().dimensionIds.front();
     const int heardBefore = host.GetEnterFinishedCount();
-    editor->Raise(quil::EnterFinished, dimensionId, values[1]);
+    editor->RaiseEnterFinished(dimensionId, values[1]);
     if (host.GetEnterFinishedCount() != heardBefore + 1)
     {
         Skip(state, "the typed value was not applied");
@@ -416,7 +416,7 @@ void TypedValue(benchmark::State& state, bool line)
     BeginTimed();
     for (auto _ : state)
     {
-        editor->Raise(quil::EnterFinished, dimensionId, values[next]);
+        editor->RaiseEnterFinished(dimensionId, values[next]);
         next ^= 1u;
     }
     state.counters["dims"] = static_cast<double>(host.CountListedDimensions());

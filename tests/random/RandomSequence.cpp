@@ -11,6 +11,7 @@
 #include "ITemporaryDimensionSelectedDriveObject.h"
 #include "TemporaryDimensionInteractionUtils.h"
 #include "support/ApplyingClient.h"
+#include "support/ListedDimensions.h"
 #include "support/RecordingTemporaryDimensionEditor.h"
 
 #include "brask/Brask.h"
@@ -263,22 +264,6 @@ const zorv::UniIdentity& ToolCategory(int index, std::string& name)
     default:
         return Categories::BICU_POINT_FAMILY;
     }
-}
-
-// The temporary dimensions that the drive object lists (null entries kept out), without reading them.
-std::vector<quil::ITemporaryDimension*> Listed(quil::ITemporaryDimensionDriveObject* driveObject)
-{
-    std::vector<quil::ITemporaryDimension*> listed;
-    if (auto* selected = zorv::Query<quil::ITemporaryDimensionSelectedDriveObject>(driveObject))
-    {
-        listed = selected->GetTemporaryDimensions();
-    }
-    else if (auto* proxy = zorv::Query<quil::ITemporaryDimensionProxyDriveObject>(driveObject))
-    {
-        listed = proxy->GetTemporaryDimensions();
-    }
-    listed.erase(std::remove(listed.begin(), listed.end(), nullptr), listed.end());
-    return listed;
 }
 
 class Sequence;
@@ -1713,7 +1698,7 @@ std::optional<Failure> Sequence::Check()
             }
         }
         // Compared by address only: a listed dimension that the document lost must not be read.
-        for (const quil::ITemporaryDimension* listed : Listed(driveObject))
+        for (const quil::ITemporaryDimension* listed : testsupport::ListedDimensions(driveObject))
         {
             if (held.count(listed) == 0)
             {
@@ -1829,7 +1814,10 @@ SequenceResult Sequence::Run(int stepCount)
             if (m_trace)
             {
                 std::cerr << "      dimensions in the document: " << DocumentDimensions().size()
-                          << ", listed: " << (m_opManager ? Listed(m_opManager->GetDriveObject()).size() : 0)
+                          << ", listed: "
+                          << (m_opManager
+                                  ? testsupport::ListedDimensions(m_opManager->GetDriveObject()).size()
+                                  : 0)
                           << "\n";
                 for (const std::wstring& warning : zorv::DebugMessageMgr::GetWarningMessages())
                 {
