@@ -168,6 +168,20 @@ FindClosestReference(zorv::IModelView* pModelView, const Vector3d& point, const 
     return std::move(pool[entries[static_cast<std::size_t>(chosen)].poolIndex]);
 }
 
+// What a reporter is told of one candidate in one search.
+IReferenceReportContext ReportContext(const zorv::IElement* pElement, const std::wstring& name,
+                                      zorv::IModelView* pModelView, const Vector3d& point,
+                                      const Vector3d& direction)
+{
+    IReferenceReportContext context;
+    context.pElement = pElement;
+    context.strategyName = name;
+    context.pModelView = pModelView;
+    context.position = point;
+    context.direction = direction;
+    return context;
+}
+
 // Every candidate of the level reported anew through the strategy manager, the pool scanned whole.
 zorv::OwnerPtr<ITemporaryDimensionReference>
 SelectClosestFromCandidates(zorv::IModelView* pModelView, const TemporaryDimensionCandidateMap& candidates,
@@ -210,14 +224,8 @@ SelectClosestFromCandidates(zorv::IModelView* pModelView, const TemporaryDimensi
             {
                 continue;
             }
-            IReferenceReportContext context;
-            context.pElement = pCandidate;
-            context.strategyName = name;
-            context.pModelView = pModelView;
-            context.position = point;
-            context.direction = direction;
             ReferencePool references;
-            opReporter->Report(context, references);
+            opReporter->Report(ReportContext(pCandidate, name, pModelView, point, direction), references);
             for (zorv::OwnerPtr<ITemporaryDimensionReference>& opReference : references)
             {
                 pool.push_back(std::move(opReference));
@@ -388,14 +396,9 @@ bool ReportCandidate(TemporaryDimensionReferenceReporter& reporter, const zorv::
                      const std::wstring& name, zorv::IModelView* pModelView, const Vector3d& point,
                      const Vector3d& direction, ReferencePool& references, std::vector<ReportedFrame>* frames)
 {
-    IReferenceReportContext context;
-    context.pElement = pElement;
-    context.strategyName = name;
-    context.pModelView = pModelView;
-    context.position = point;
-    context.direction = direction;
     const std::size_t warningsBefore = TemporaryDimensionReferenceReporter::GetWarningCount();
-    reporter.ReportWithFrames(context, references, frames);
+    reporter.ReportWithFrames(ReportContext(pElement, name, pModelView, point, direction), references,
+                              frames);
     return TemporaryDimensionReferenceReporter::GetWarningCount() == warningsBefore;
 }
 
