@@ -1,6 +1,7 @@
 #include "BenchHost.h"
 
 #include "ITemporaryDimensionReferenceStrategyManager.h"
+#include "support/HostEvents.h"
 #include "support/ListedDimensions.h"
 
 #include "quil/TemporaryDimension.h"
@@ -17,20 +18,14 @@ BenchHost::BenchHost()
     quil::ITemporaryDimensionReferenceStrategyManager::Get()->SetEditorCreator(
         zorv::OwnerPtr<quil::ITemporaryDimensionEditorCreator>(creator));
     m_opManager = quil::ITemporaryDimensionManager::Create();
-    zorv::IUiDocumentViewManager* viewManager = zorv::IUiDocumentViewManager::Get();
-    m_opManager->AddToSelectionChangeEvent(zorv::ISelection::Get()->GetSelectionChangeEvent());
-    m_opManager->AddToUiViewEvent(viewManager->GetUiViewEvent());
-    m_opManager->AddPropertyPanelEvent(viewManager->GetPropertyPanelEvent());
+    testsupport::HookToHostEvents(m_opManager.get());
     m_opManager->AddDimensionEventHandler(&m_client);
 }
 
 BenchHost::~BenchHost()
 {
     m_opManager->Clear();
-    zorv::IUiDocumentViewManager* viewManager = zorv::IUiDocumentViewManager::Get();
-    m_opManager->RemoveFromSelectionChangeEvent(zorv::ISelection::Get()->GetSelectionChangeEvent());
-    m_opManager->RemoveFromUiViewEvent(viewManager->GetUiViewEvent());
-    m_opManager->RemoveFromPropertyPanelEvent(viewManager->GetPropertyPanelEvent());
+    testsupport::UnhookFromHostEvents(m_opManager.get());
     m_opManager.reset();
     quil::ITemporaryDimensionReferenceStrategyManager::Get()->SetEditorCreator(
         zorv::OwnerPtr<quil::ITemporaryDimensionEditorCreator>());

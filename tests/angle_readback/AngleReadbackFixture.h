@@ -10,6 +10,7 @@
 #include "TemporaryDimensionInteractionUtils.h"
 #include "driveobjects/QuilTemporaryDimensionDriveObjectBase.h"
 #include "support/ApplyingClient.h"
+#include "support/HostEvents.h"
 #include "support/RecordingTemporaryDimensionEditor.h"
 
 #include "platform/testing/Scene.h"
@@ -115,20 +116,14 @@ protected:
         m_scene->AddGrid(Vector3d(-4000.0, -4000.0, 0.0), Vector3d(6000.0, -4000.0, 0.0));
 
         m_opManager = quil::ITemporaryDimensionManager::Create();
-        zorv::IUiDocumentViewManager* viewManager = zorv::IUiDocumentViewManager::Get();
-        m_opManager->AddToSelectionChangeEvent(zorv::ISelection::Get()->GetSelectionChangeEvent());
-        m_opManager->AddToUiViewEvent(viewManager->GetUiViewEvent());
-        m_opManager->AddPropertyPanelEvent(viewManager->GetPropertyPanelEvent());
+        testsupport::HookToHostEvents(m_opManager.get());
         m_opManager->AddDimensionEventHandler(&m_client);
         zorv::DebugMessageMgr::ClearWarnings();
     }
 
     void TearDown() override
     {
-        zorv::IUiDocumentViewManager* viewManager = zorv::IUiDocumentViewManager::Get();
-        m_opManager->RemoveFromSelectionChangeEvent(zorv::ISelection::Get()->GetSelectionChangeEvent());
-        m_opManager->RemoveFromUiViewEvent(viewManager->GetUiViewEvent());
-        m_opManager->RemoveFromPropertyPanelEvent(viewManager->GetPropertyPanelEvent());
+        testsupport::UnhookFromHostEvents(m_opManager.get());
         m_opManager.reset();
         m_scene->FireDocumentEvent(2);
         m_scene.reset();

@@ -11,6 +11,7 @@
 #include "ITemporaryDimensionSelectedDriveObject.h"
 #include "TemporaryDimensionInteractionUtils.h"
 #include "support/ApplyingClient.h"
+#include "support/HostEvents.h"
 #include "support/ListedDimensions.h"
 #include "support/RecordingTemporaryDimensionEditor.h"
 
@@ -722,10 +723,7 @@ void Sequence::AddView(int kind)
 void Sequence::CreateManager()
 {
     m_opManager = quil::ITemporaryDimensionManager::Create();
-    zorv::IUiDocumentViewManager* viewManager = zorv::IUiDocumentViewManager::Get();
-    m_opManager->AddToSelectionChangeEvent(zorv::ISelection::Get()->GetSelectionChangeEvent());
-    m_opManager->AddToUiViewEvent(viewManager->GetUiViewEvent());
-    m_opManager->AddPropertyPanelEvent(viewManager->GetPropertyPanelEvent());
+    testsupport::HookToHostEvents(m_opManager.get());
     m_opManager->AddDimensionEventHandler(&m_client);
 }
 
@@ -737,10 +735,7 @@ std::optional<Failure> Sequence::ReleaseManager()
         return std::nullopt;
     }
     zorv::DebugMessageMgr::ClearWarnings();
-    zorv::IUiDocumentViewManager* viewManager = zorv::IUiDocumentViewManager::Get();
-    m_opManager->RemoveFromSelectionChangeEvent(zorv::ISelection::Get()->GetSelectionChangeEvent());
-    m_opManager->RemoveFromUiViewEvent(viewManager->GetUiViewEvent());
-    m_opManager->RemoveFromPropertyPanelEvent(viewManager->GetPropertyPanelEvent());
+    testsupport::UnhookFromHostEvents(m_opManager.get());
     m_opManager.reset();
     const std::vector<std::wstring> warnings = zorv::DebugMessageMgr::GetWarningMessages();
     if (!warnings.empty())

@@ -18,6 +18,7 @@
 #include "brask/Brask.h"
 #include "platform/Os.h"
 #include "quil/TemporaryDimension.h"
+#include "support/HostEvents.h"
 #include "zorv/DevService.h"
 #include "zorv/ObjectModel.h"
 #include "zorv/Ui.h"
@@ -357,23 +358,6 @@ struct SessionTrace
     std::vector<std::wstring> warnings;
 };
 
-void Hook(quil::ITemporaryDimensionManager* manager, bool hook)
-{
-    zorv::IUiDocumentViewManager* viewManager = zorv::IUiDocumentViewManager::Get();
-    if (hook)
-    {
-        manager->AddToSelectionChangeEvent(zorv::ISelection::Get()->GetSelectionChangeEvent());
-        manager->AddToUiViewEvent(viewManager->GetUiViewEvent());
-        manager->AddPropertyPanelEvent(viewManager->GetPropertyPanelEvent());
-    }
-    else
-    {
-        manager->RemoveFromSelectionChangeEvent(zorv::ISelection::Get()->GetSelectionChangeEvent());
-        manager->RemoveFromUiViewEvent(viewManager->GetUiViewEvent());
-        manager->RemoveFromPropertyPanelEvent(viewManager->GetPropertyPanelEvent());
-    }
-}
-
 void Record(const Scene& scene, SessionTrace& trace)
 {
     std::vector<double> values;
@@ -410,7 +394,7 @@ SessionTrace RunSession(unsigned seed, bool fullScan)
     scene->SetCurrentView(view);
     RandomPlan plan(*scene, random, 120, seed % 4 == 0);
     zorv::OwnerPtr<quil::ITemporaryDimensionManager> manager = quil::ITemporaryDimensionManager::Create();
-    Hook(manager.get(), true);
+    testsupport::HookToHostEvents(manager.get());
 
     using namespace zorv::BuiltInCategoryUniIdentities;
     const zorv::UniIdentity categories[] = {BICU_PIPING_DEVICE, BICU_POINT_FAMILY, BICU_HVAC_DEVICE};
@@ -468,7 +452,7 @@ SessionTrace RunSession(unsigned seed, bool fullScan)
         Record(*scene, trace);
     }
     trace.warnings = zorv::DebugMessageMgr::GetWarningMessages();
-    Hook(manager.get(), false);
+    testsupport::UnhookFromHostEvents(manager.get());
     manager.reset();
     scene->FireDocumentEvent(2);
     scene.reset();
@@ -515,7 +499,7 @@ SessionTrace RunSelections(int failingClones, bool fullScan)
     scene->SetCurrentView(view);
     RandomPlan plan(*scene, random, 150, false);
     zorv::OwnerPtr<quil::ITemporaryDimensionManager> manager = quil::ITemporaryDimensionManager::Create();
-    Hook(manager.get(), true);
+    testsupport::HookToHostEvents(manager.get());
     zorv::DebugMessageMgr::ClearWarnings();
     quil::TemporaryDimensionTesting::FailNextClones(failingClones);
     for (std::size_t i = 0; i < 3 && i < plan.devices.size(); ++i)
@@ -532,7 +516,7 @@ SessionTrace RunSelections(int failingClones, bool fullScan)
     }
     Scene::ClearSelection();
     trace.warnings = zorv::DebugMessageMgr::GetWarningMessages();
-    Hook(manager.get(), false);
+    testsupport::UnhookFromHostEvents(manager.get());
     manager.reset();
     scene->FireDocumentEvent(2);
     scene.reset();
