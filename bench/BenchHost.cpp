@@ -5,8 +5,6 @@
 #include "support/ListedDimensions.h"
 
 #include "quil/TemporaryDimension.h"
-#include "zorv/Pick.h"
-#include "zorv/Ui.h"
 
 namespace bench
 {
